@@ -1,0 +1,46 @@
+// The toy's shared game state: tiles, dealt board, playing field, run flags, and the random tile velocities.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+class TBitmap;  // a tile's picture; only the drawing looks inside
+
+// Positions and velocities are 80-bit extended reals; the motion and the goal test rely on that precision.
+static_assert(std::numeric_limits<long double>::digits == 64, "Vexlora needs an 80-bit long double (x87 extended)");
+
+constexpr int TileSize = 40;       // edge of a tile and of a board cell, pixels
+constexpr int PanelWidth = 95;     // width of the control panel; the frame image starts at client x = 95
+constexpr int StepsPerFrame = 40;  // motion steps between two redraws and goal tests
+
+struct TTile {
+  long double X;   // left edge, frame pixels
+  long double Y;   // top edge, frame pixels
+  TBitmap* Image;  // 40 x 40 picture of the tile's number
+  long double VX;  // pixels per step, positive to the right
+  long double VY;  // pixels per step, positive downwards
+};
+
+// Left, Top, Right, Bottom; fills cover Left..Right-1 and Top..Bottom-1.
+struct TRect {
+  std::int32_t Left, Top, Right, Bottom;
+};
+
+constexpr int BoardRows = 2;
+constexpr int BoardCols = 3;
+using TBoard = std::uint8_t[BoardRows][BoardCols];  // [row-1][col-1]; 0 is the gap
+
+extern TTile Tiles[6];  // indexed 1..5 by tile number; [0] is unused
+extern TBoard Board;
+extern TRect FieldRect;
+
+// Flags by which the window's thread and the simulation worker steer each other.
+extern std::atomic<bool> Running;
+extern std::atomic<bool> Moving;
+extern std::atomic<bool> ShowMotion;
+extern std::atomic<bool> Closing;
+
+// Gives every tile a new velocity: each component (0.5 - r) / divisor, r uniform in [0, 1), in the order
+// VX1, VY1, VX2, ... VY5. divisor > 0.
+void RandomizeVelocities(long double divisor);

@@ -1,0 +1,26 @@
+// Device contexts: what a drawing call writes into, and how a write reaches the screen.
+#pragma once
+
+#include <mutex>
+
+#include "platform/core/surface.h"
+#include "platform/win32.h"
+
+// A device context names a surface, the lock that guards it, and an origin and clip inside it.
+// Image contexts (TCanvas::Handle) have no lock of their own: the toy keeps an image to one thread at a time.
+// Window contexts (GetDC, BeginPaint) point into the top-level window's client surface, which the window's
+// thread presents while other threads may draw: every access goes through `guard`.
+struct PlatformDC {
+  Surface* surface = nullptr;
+  std::mutex* guard = nullptr;  // null for image contexts
+  HWND window = nullptr;        // the window for GetDC/BeginPaint contexts, null for images
+  int originX = 0;              // where the context's (0, 0) lies in `surface`
+  int originY = 0;
+  int clipW = 0;                // the context's drawable size from its origin
+  int clipH = 0;
+  bool forImage = false;
+};
+
+// Called after pixels of a window context changed, with its guard released: marks the top-level window for
+// presentation and wakes the window's thread. Implemented by the window core.
+void WindowSurfaceChanged(HWND window);

@@ -1,0 +1,35 @@
+// Fonts: requests matched by fontconfig, glyphs rendered by FreeType into surfaces.
+#pragma once
+
+#include <string>
+
+#include "platform/core/surface.h"
+#include "platform/win32.h"
+
+// What CreateFontA and TCanvas::Font ask for. height < 0: character height in pixels (no internal leading);
+// height > 0: cell height; 0: a default size.
+struct FontRequest {
+  int height = 0;
+  int weight = 0;
+  bool italic = false;
+  std::string face;
+};
+
+// The layer's font object, behind HFONT. Thread-safe to use once made.
+struct PlatformFont {
+  FontRequest request;
+  void* impl = nullptr;  // the font module's own data
+};
+
+HFONT FontCreate(const FontRequest& request);
+void FontDestroy(HFONT font);
+// Metrics in pixels.
+int FontCellHeight(HFONT font);   // ascent + descent, the height of a character cell
+int FontAscent(HFONT font);
+int FontTextWidth(HFONT font, const std::string& text);  // single-byte text, Latin-1
+// Draws text with the top-left of its first cell at (x, y), clipped to [clipL, clipR) x [clipT, clipB).
+// bg_opaque: fill each character cell with bg first.
+void FontDrawText(HFONT font, Surface& s, int x, int y, const std::string& text, std::uint32_t fg,
+                  bool bg_opaque, std::uint32_t bg, int clipL, int clipT, int clipR, int clipB);
+// The screen's logical pixels per inch.
+constexpr int ScreenLogPixels = 96;

@@ -1,0 +1,21 @@
+// Input as the backends hand it to the window core, on the window's thread.
+#pragma once
+
+#include <string>
+
+#include "platform/win32.h"
+
+enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Minimize, Restore, Close, Expose };
+
+constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;
+
+struct InputEvent {
+  InputKind kind;
+  int x = 0, y = 0;   // client coordinates of the top-level window
+  WPARAM key = 0;     // virtual key for KeyDown/KeyUp
+  unsigned mods = 0;  // Mod* bits
+  std::string text;   // UTF-8 for Text
+};
+
+// Queues one input event for a top-level window; thread-safe, wakes the window's thread.
+void QueueInput(HWND topLevel, const InputEvent& ev);
