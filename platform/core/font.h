@@ -23,6 +23,8 @@ struct PlatformFont {
 
 HFONT FontCreate(const FontRequest& request);
 void FontDestroy(HFONT font);
+// FontDestroy that tells whether `font` was a live font; anything else is left alone and gives false.
+bool FontDestroyIfLive(HFONT font);
 // Metrics in pixels.
 int FontCellHeight(HFONT font);   // ascent + descent, the height of a character cell
 int FontAscent(HFONT font);
