@@ -1,0 +1,144 @@
+// The SDL backend's lifetime, screen size, clipboard and message boxes.
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/core/backend.h"
+#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_wake.h"
+
+namespace sdl_state {
+
+std::atomic<bool> opened{false};
+std::vector<NativeWindow*> windows;
+Uint32 wakeEventType = 0;
+std::atomic<bool> wakePending{false};
+
+NativeWindow* FindWindow(Uint32 id) {
+  for (NativeWindow* w : windows) {
+    if (w->id == id) return w;
+  }
+  return nullptr;
+}
+
+std::string Latin1ToUtf8(const char* text) {
+  std::string out;
+  if (text == nullptr) return out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    if (*p < 0x80) {
+      out += static_cast<char>(*p);
+    } else {
+      out += static_cast<char>(0xC0 | (*p >> 6));
+      out += static_cast<char>(0x80 | (*p & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace sdl_state
+
+namespace {
+
+constexpr const char* kNoDisplay = "no graphical display: set DISPLAY or WAYLAND_DISPLAY";
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// Hints that keep the program small and well-mannered: software presentation (no OpenGL context, its
+// threads and its vsync wait), our own SIGINT/SIGTERM handling, no SDL_QUIT of its own when the last
+// window closes (the close box already arrives as a window event), and a desktop that may still compose
+// and blank the screen as usual.
+void SetHints() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+}  // namespace
+
+namespace backend {
+
+bool Open(std::string* error) {
+  using namespace sdl_state;
+  if (opened) return true;
+  // Without a display SDL would quietly pick an invisible driver; a toy nobody can see is refused.
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+    if (error) *error = kNoDisplay;
+    return false;
+  }
+  SetHints();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("no graphical display: ") + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  // Only a desktop's own window system shows a window; SDL's fall-backs (off-screen, dummy, the bare
+  // console) would run unseen or take over the screen.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    if (error) {
+      *error = std::string("no graphical display: cannot open the display (SDL fell back to the '") +
+               (driver ? driver : "none") + "' video driver)";
+    }
+    SDL_Quit();
+    return false;
+  }
+  wakeEventType = SDL_RegisterEvents(1);
+  if (wakeEventType == static_cast<Uint32>(-1)) {
+    if (error) *error = "no graphical display: SDL has no event type left for wake-ups";
+    SDL_Quit();
+    return false;
+  }
+  SDL_StartTextInput();
+  sdl_wake::Opened();
+  return true;
+}
+
+void Close() {
+  using namespace sdl_state;
+  if (!opened) return;
+  sdl_wake::Closing();  // from here on no other thread touches SDL
+  for (NativeWindow* w : windows) {
+    SDL_DestroyWindow(w->window);
+    delete w;
+  }
+  windows.clear();
+  SDL_Quit();
+}
+
+void ScreenSize(int* width, int* height) {
+  SDL_DisplayMode mode{};
+  if (sdl_state::opened && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    *width = mode.w;
+    *height = mode.h;
+  } else {
+    *width = 0;
+    *height = 0;
+  }
+}
+
+bool GetClipboardText(std::string* text) {
+  if (!sdl_state::opened || !SDL_HasClipboardText()) return false;
+  char* got = SDL_GetClipboardText();
+  if (got == nullptr) return false;
+  *text = got;
+  SDL_free(got);
+  return true;
+}
+
+void SetClipboardText(const std::string& text) {
+  if (sdl_state::opened) SDL_SetClipboardText(text.c_str());
+}
+
+int ShowMessageBox(NativeWindow* owner, const char* text, const char* caption) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, sdl_state::Latin1ToUtf8(caption).c_str(),
+                           sdl_state::Latin1ToUtf8(text).c_str(), owner ? owner->window : nullptr);
+  return IDOK;
+}
+
+}  // namespace backend

@@ -1,0 +1,36 @@
+// State the SDL backend's files share: the native windows, the wake event, text conversion.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+// One real top-level window.
+struct NativeWindow {
+  SDL_Window* window = nullptr;
+  Uint32 id = 0;          // SDL's window identifier, as events name it
+  HWND owner = nullptr;   // handed back with every input event of this window
+  bool minimized = false;
+  bool hasFrame = false;  // the window surface holds a presented frame
+};
+
+namespace sdl_state {
+
+// True between a successful Open and Close.
+extern std::atomic<bool> opened;
+// Live windows in creation order; the first one is the main window. Window's thread only.
+extern std::vector<NativeWindow*> windows;
+// The registered event type of a wake, and whether one is waiting in SDL's queue.
+extern Uint32 wakeEventType;
+extern std::atomic<bool> wakePending;
+
+NativeWindow* FindWindow(Uint32 id);
+
+// The layer's text is single-byte Latin-1; SDL speaks UTF-8.
+std::string Latin1ToUtf8(const char* text);
+
+}  // namespace sdl_state

@@ -1,0 +1,99 @@
+// Real top-level windows: creation with title, size, position and icon, and software presentation.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/backend.h"
+#include "platform/sdl/sdl_state.h"
+
+namespace {
+
+// 0x00BBGGRR to SDL's ARGB8888, opaque.
+Uint32 ToArgb(std::uint32_t c) {
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+void SetIcon(SDL_Window* window, const Surface& icon) {
+  if (icon.width <= 0 || icon.height <= 0) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s == nullptr) return;
+  for (int y = 0; y < icon.height; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < icon.width; ++x) row[x] = ToArgb(icon.px[static_cast<std::size_t>(y) * icon.width + x]);
+  }
+  SDL_SetWindowIcon(window, s);  // SDL keeps its own copy
+  SDL_FreeSurface(s);
+}
+
+// Copies w x h pixels of 0x00BBGGRR into a 32-bit surface whose red sits in bits 16..23 (X/ARGB8888).
+void CopySwappingRedBlue(const std::uint32_t* src, int srcStride, Uint8* dst, int dstPitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* s = src + static_cast<std::size_t>(y) * srcStride;
+    Uint32* d = reinterpret_cast<Uint32*>(dst + static_cast<std::size_t>(y) * dstPitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 c = s[x];
+      d[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+  }
+}
+
+}  // namespace
+
+namespace backend {
+
+NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
+                           const Surface* icon) {
+  if (!sdl_state::opened) return nullptr;
+  // Created hidden so the window manager sees the icon with the first map. Not resizable: the client
+  // area keeps the size the layer computed.
+  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
+                                        std::max(clientH, 1), SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return nullptr;
+  if (icon != nullptr) SetIcon(window, *icon);
+  auto* w = new NativeWindow;
+  w->window = window;
+  w->id = SDL_GetWindowID(window);
+  w->owner = owner;
+  sdl_state::windows.push_back(w);
+  SDL_ShowWindow(window);
+  return w;
+}
+
+void DestroyNative(NativeWindow* w) {
+  if (w == nullptr) return;
+  auto& list = sdl_state::windows;
+  list.erase(std::remove(list.begin(), list.end(), w), list.end());
+  SDL_DestroyWindow(w->window);
+  delete w;
+}
+
+void SetNativeTitle(NativeWindow* w, const char* title) {
+  if (w != nullptr) SDL_SetWindowTitle(w->window, sdl_state::Latin1ToUtf8(title).c_str());
+}
+
+void Present(NativeWindow* w, const Surface& client) {
+  if (w == nullptr || client.width <= 0 || client.height <= 0) return;
+  // In software: the window surface is shared memory with the X server, one copy and one update.
+  SDL_Surface* target = SDL_GetWindowSurface(w->window);
+  if (target == nullptr) return;
+  const int cw = std::min(client.width, target->w);
+  const int ch = std::min(client.height, target->h);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const Uint32 format = target->format->format;
+  Uint8* dst = static_cast<Uint8*>(target->pixels);
+  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    CopySwappingRedBlue(client.px.data(), client.width, dst, target->pitch, cw, ch);
+  } else if (format == SDL_PIXELFORMAT_XBGR8888) {
+    for (int y = 0; y < ch; ++y) {
+      std::memcpy(dst + static_cast<std::size_t>(y) * target->pitch,
+                  client.px.data() + static_cast<std::size_t>(y) * client.width, static_cast<std::size_t>(cw) * 4);
+    }
+  } else {
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_XBGR8888, client.px.data(), client.width * 4, format, dst,
+                      target->pitch);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  w->hasFrame = true;
+  if (!w->minimized) SDL_UpdateWindowSurface(w->window);
+}
+
+}  // namespace backend

@@ -1,0 +1,87 @@
+// A tiny program with one real window, driven from outside by the window tests: a button that renames the
+// window, a block of two known colours copied in from an image, and the usual way out through WM_DESTROY.
+#include <cstdio>
+
+#include "platform/vcl.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr int BlockX = 200, BlockY = 100, BlockW = 120, BlockH = 80;
+
+HWND MainWnd = nullptr;
+HWND RenameButton = nullptr;
+TBitmap* Block = nullptr;
+
+// Left half yellow, right half sky blue: the two differ in red and blue, so swapped channels show.
+void PaintBlock() {
+  Block = new TBitmap;
+  Block->SetPixelFormat(pf24bit);
+  Block->SetWidth(BlockW);
+  Block->SetHeight(BlockH);
+  Block->Canvas->Brush->Color = clYellow;
+  Block->Canvas->FillRect(RECT{0, 0, BlockW / 2, BlockH});
+  Block->Canvas->Brush->Color = clSkyBlue;
+  Block->Canvas->FillRect(RECT{BlockW / 2, 0, BlockW, BlockH});
+}
+
+LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE:
+      RenameButton = CreateWindowExA(0, "BUTTON", "Rename", WS_CHILD | WS_VISIBLE | BS_PUSHLIKE, 10, 10, 75, 25, hWnd,
+                                     nullptr, nullptr, nullptr);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hWnd, &ps);
+      EndPaint(hWnd, &ps);
+      HDC dc = GetDC(hWnd);
+      BitBlt(dc, BlockX, BlockY, BlockW, BlockH, Block->Canvas->Handle(), 0, 0, SRCCOPY);
+      ReleaseDC(hWnd, dc);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == RenameButton && HIWORD(wParam) == BN_CLICKED) {
+        SetWindowTextA(hWnd, "Vexlora probe clicked");
+      }
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(hWnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int main() {
+  PaintBlock();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = MainWndProc;
+  wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = "ProbeClass";
+  RegisterClassA(&wc);
+
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - 450) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - 350) / 2;
+  MainWnd = CreateWindowExA(0, "ProbeClass", "Vexlora probe", WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 450,
+                            350, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (MainWnd == nullptr) return 1;
+  // The test compares the panel's background with this colour.
+  const DWORD face = GetSysColor(COLOR_BTNFACE);
+  std::printf("background %d %d %d\n", static_cast<int>(face & 0xFF), static_cast<int>((face >> 8) & 0xFF),
+              static_cast<int>((face >> 16) & 0xFF));
+  std::fflush(stdout);
+  PostMessageA(MainWnd, WM_PAINT, 0, 0);
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  delete Block;
+  return 0;
+}

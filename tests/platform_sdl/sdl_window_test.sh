@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Opens the probe's real window on a virtual X server and drives it from outside: the title, pixels of a
+# screenshot, a click on its button, and closing with Alt+F4, after which the probe must exit with 0.
+#   sdl_window_test.sh PROBE wm     with a window manager (openbox turns Alt+F4 into the close request)
+#   sdl_window_test.sh PROBE bare   without one (the window itself sees Alt+F4)
+set -u
+probe=$1
+mode=${2:-wm}
+
+if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
+  # A random first display number keeps parallel runs from racing for the same one.
+  exec env VEXLORA_IN_XVFB=1 timeout 90 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -nolisten tcp" \
+    "$0" "$@"
+fi
+
+tmp=$(mktemp -d)
+pid=""
+wm=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/probe: /' "$tmp/out"; exit 1; }
+
+# Polls a command until it succeeds, at most $1 tenths of a second.
+within() {
+  local tenths=$1; shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+if [ "$mode" = wm ]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  within 100 xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+fi
+
+"$probe" >"$tmp/out" 2>&1 &
+pid=$!
+
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vexlora probe$' 2>/dev/null | head -n 1)
+[ -n "$wid" ] || fail "no window titled 'Vexlora probe' appeared"
+title=$(xdotool getwindowname "$wid")
+[ "$title" = "Vexlora probe" ] || fail "title is '$title'"
+
+# One screenshot of the window's client area as raw RGB; rgb_at X Y prints "R G B".
+shoot() {
+  xwd -id "$wid" -silent >"$tmp/shot.xwd" 2>/dev/null &&
+    convert "xwd:$tmp/shot.xwd" -depth 8 "rgb:$tmp/shot.rgb" 2>/dev/null &&
+    width=$(identify -format '%w' "xwd:$tmp/shot.xwd" 2>/dev/null)
+}
+rgb_at() {
+  od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" | xargs
+}
+read -r _ br bg bb < <(grep '^background' "$tmp/out")
+[ -n "${bb:-}" ] || fail "the probe did not report its background colour"
+
+# name X Y "R G B": the expected colours, the block in both halves and the panel's background.
+checks=(
+  "yellow 210 110 255 255 0"
+  "yellow 259 179 255 255 0"
+  "skyblue 260 100 166 202 240"
+  "skyblue 319 179 166 202 240"
+  "background 400 300 $br $bg $bb"
+  "background 199 99 $br $bg $bb"
+)
+pixels_ok() {
+  shoot || return 1
+  for c in "${checks[@]}"; do
+    read -r name x y r g b <<<"$c"
+    [ "$(rgb_at "$x" "$y")" = "$r $g $b" ] || { last="$name at ($x,$y) is $(rgb_at "$x" "$y"), not $r $g $b"; return 1; }
+  done
+}
+last="no screenshot"
+within 50 pixels_ok || fail "pixels: $last"
+
+# A click on the button renames the window.
+xdotool mousemove --window "$wid" 40 22 click 1
+renamed() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Vexlora probe clicked" ]; }
+within 50 renamed || fail "the click did not rename the window (title '$(xdotool getwindowname "$wid")')"
+
+# Alt+F4 closes the window; the probe leaves through WM_DESTROY and WM_QUIT with exit code 0.
+if [ "$mode" = wm ]; then
+  timeout 5 xdotool windowactivate --sync "$wid" || fail "could not activate the window"
+else
+  timeout 5 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
+fi
+xdotool key --clearmodifiers alt+F4
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+within 50 exited || fail "the probe did not exit after Alt+F4"
+wait "$pid"
+rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "the probe exited with $rc"
+echo "PASS ($mode)"
