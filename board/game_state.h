@@ -31,6 +31,9 @@ constexpr int BoardRows = 2;
 constexpr int BoardCols = 3;
 using TBoard = std::uint8_t[BoardRows][BoardCols];  // [row-1][col-1]; 0 is the gap
 
+// The playing field from start-up on: one pixel wider and taller than the 3 x 2 block of cells.
+constexpr TRect PlayingField = {100, 100, 100 + BoardCols * TileSize + 1, 100 + BoardRows * TileSize + 1};
+
 extern TTile Tiles[6];  // indexed 1..5 by tile number; [0] is unused
 extern TBoard Board;
 extern TRect FieldRect;

@@ -1,0 +1,53 @@
+// How long a user waits: steps to the goal over many seeded runs at divisor 0.5.
+//   ./goal_stats [runs=300] [step limit=20000000] [first seed=1] [-v: one line per run]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "board/random.h"
+#include "motion/headless_run.h"
+
+namespace {
+std::uint64_t StatsClockNow = 1;
+std::uint64_t StatsClock() { return StatsClockNow; }  // one fixed reading per run: the run's seed
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 300;
+  const std::uint64_t limit = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20'000'000;
+  const std::uint64_t firstSeed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+  const bool verbose = argc > 4 && std::strcmp(argv[4], "-v") == 0;
+  SetRandomClock(StatsClock);
+
+  std::vector<std::uint64_t> reached;
+  int never = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) {
+    StatsClockNow = firstSeed + static_cast<std::uint64_t>(i);
+    const THeadlessRun run = RunHeadless(0.5L, limit);
+    if (verbose)
+      std::printf("seed %llu steps %llu %s\n", static_cast<unsigned long long>(StatsClockNow),
+                  static_cast<unsigned long long>(run.Steps), run.GoalReached ? "goal" : "never");
+    if (run.GoalReached) reached.push_back(run.Steps);
+    else ++never;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::sort(reached.begin(), reached.end());
+  double mean = 0;
+  for (auto s : reached) mean += static_cast<double>(s);
+  if (!reached.empty()) mean /= static_cast<double>(reached.size());
+  const double median = reached.empty() ? 0
+                        : reached.size() % 2 ? static_cast<double>(reached[reached.size() / 2])
+                                             : (reached[reached.size() / 2 - 1] + reached[reached.size() / 2]) / 2.0;
+  std::printf("runs %d, limit %llu steps, %.1f s\n", runs, static_cast<unsigned long long>(limit), seconds);
+  std::printf("reached the goal: %zu; never within the limit: %d (%.1f%%)\n", reached.size(), never,
+              100.0 * never / runs);
+  std::printf("steps to goal among those reached: mean %.0f, median %.0f, min %llu, max %llu\n", mean, median,
+              reached.empty() ? 0ULL : static_cast<unsigned long long>(reached.front()),
+              reached.empty() ? 0ULL : static_cast<unsigned long long>(reached.back()));
+  return 0;
+}

@@ -1,0 +1,21 @@
+// Definitions of the shared game state and the one operation on it, RandomizeVelocities.
+#include "board/game_state.h"
+
+#include "board/random.h"
+
+TTile Tiles[6];
+TBoard Board;
+TRect FieldRect;
+
+std::atomic<bool> Running{false};
+std::atomic<bool> Moving{false};
+std::atomic<bool> ShowMotion{false};
+std::atomic<bool> Closing{false};
+
+void RandomizeVelocities(long double divisor) {
+  for (int n = 1; n <= 5; ++n) {
+    // Two separate statements keep the draw order VX before VY for each tile.
+    Tiles[n].VX = (0.5L - RandomReal()) / divisor;
+    Tiles[n].VY = (0.5L - RandomReal()) / divisor;
+  }
+}

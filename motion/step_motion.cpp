@@ -1,0 +1,72 @@
+// The tile physics: equal masses, elastic exchanges along the axis of least overlap, elastic walls.
+#include "motion/step_motion.h"
+
+#include <cmath>
+#include <utility>
+
+#include "board/game_state.h"
+
+void StepMotion() {
+  // FieldRect is set before any run and never changes during one, so one read per step serves every wall
+  // test. The far bounds are worked out in 32-bit integers, then converted.
+  const long double left = FieldRect.Left;
+  const long double top = FieldRect.Top;
+  const long double right = FieldRect.Right - TileSize;
+  const long double bottom = FieldRect.Bottom - TileSize;
+
+  // Collision pass: each pair once, (1,2), (1,3), ... (4,5), on the values as earlier pairs left them.
+  for (int p = 1; p <= 4; ++p) {
+    TTile& a = Tiles[p];
+    for (int q = p + 1; q <= 5; ++q) {
+      TTile& b = Tiles[q];
+      const long double ox = TileSize - std::fabs(a.X - b.X);
+      const long double oy = TileSize - std::fabs(a.Y - b.Y);
+      if (!(ox > 0 && oy > 0)) continue;  // touching edges or corners do not interact
+      if (oy >= ox) {                     // equal overlaps are resolved along x
+        std::swap(a.VX, b.VX);
+        const long double h = ox / 2;
+        if (b.X > a.X) {
+          a.X -= h;
+          b.X += h;
+        } else {  // on equal X the lower-numbered tile moves right
+          a.X += h;
+          b.X -= h;
+        }
+      } else {
+        std::swap(a.VY, b.VY);
+        const long double h = oy / 2;
+        if (b.Y > a.Y) {
+          a.Y -= h;
+          b.Y += h;
+        } else {
+          a.Y += h;
+          b.Y -= h;
+        }
+      }
+    }
+  }
+
+  // Wall and move pass: mirror what lies beyond a wall back in and reverse that component, then move.
+  // The tests are strict, so a tile exactly on a bound is not reflected.
+  for (int n = 1; n <= 5; ++n) {
+    TTile& t = Tiles[n];
+    if (t.X < left) {
+      t.X = left + (left - t.X);
+      t.VX = -t.VX;
+    }
+    if (t.X > right) {
+      t.X = right + (right - t.X);
+      t.VX = -t.VX;
+    }
+    if (t.Y < top) {
+      t.Y = top + (top - t.Y);
+      t.VY = -t.VY;
+    }
+    if (t.Y > bottom) {
+      t.Y = bottom + (bottom - t.Y);
+      t.VY = -t.VY;
+    }
+    t.X += t.VX;
+    t.Y += t.VY;
+  }
+}

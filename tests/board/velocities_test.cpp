@@ -1,0 +1,85 @@
+// RandomizeVelocities: the order of its ten draws, the formula at the edges of the draw, the ranges.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "board/game_state.h"
+#include "board/random.h"
+
+namespace {
+
+TBitmap* FakeImage(int n) { return reinterpret_cast<TBitmap*>(static_cast<std::uintptr_t>(0x1000 * n)); }
+
+void FillTiles() {
+  for (int n = 1; n <= 5; ++n) Tiles[n] = {100.0L + n, 200.0L + n, FakeImage(n), 0, 0};
+}
+
+}  // namespace
+
+TEST(RandomizeVelocities, DrawsVxThenVyForTilesOneToFive) {
+  FillTiles();
+  // Word k * 2^28 is the draw k / 16; with divisor 0.5 the component is 1 - k / 8, exact.
+  std::uint32_t words[10];
+  for (std::uint32_t k = 0; k < 10; ++k) words[k] = k << 28;
+  ScriptRandomWords(words, 10);
+  RandomizeVelocities(0.5L);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(Tiles[n].VX, 1.0L - (2 * n - 2) / 8.0L) << "tile " << n;
+    EXPECT_EQ(Tiles[n].VY, 1.0L - (2 * n - 1) / 8.0L) << "tile " << n;
+  }
+}
+
+TEST(RandomizeVelocities, EdgesOfTheDrawGiveTheEdgesOfTheRange) {
+  struct TCase {
+    std::uint32_t Word;
+    long double Divisor;
+    long double Expected;
+  };
+  const TCase cases[] = {
+      {0, 0.5L, 1.0L},            // draw 0: +0.5 / divisor
+      {0, 2.0L, 0.25L},           //
+      {0x80000000u, 0.5L, 0.0L},  // draw 0.5: 0
+      {0xFFFFFFFFu, 0.5L, -1.0L + 0x1p-31L},  // the largest draw stays above -0.5 / divisor
+  };
+  for (const TCase& c : cases) {
+    const std::uint32_t words[10] = {c.Word, c.Word, c.Word, c.Word, c.Word,
+                                     c.Word, c.Word, c.Word, c.Word, c.Word};
+    ScriptRandomWords(words, 10);
+    RandomizeVelocities(c.Divisor);
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_EQ(Tiles[n].VX, c.Expected);
+      EXPECT_EQ(Tiles[n].VY, c.Expected);
+    }
+  }
+}
+
+TEST(RandomizeVelocities, ComponentsFillTheRangeForTheDivisor) {
+  for (const long double divisor : {0.5L, 2.0L}) {
+    const long double bound = 0.5L / divisor;
+    SeedRandom(2024);
+    long double low = bound, high = -bound;
+    for (int call = 0; call < 20000; ++call) {
+      RandomizeVelocities(divisor);
+      for (int n = 1; n <= 5; ++n)
+        for (const long double v : {Tiles[n].VX, Tiles[n].VY}) {
+          ASSERT_GT(v, -bound);
+          ASSERT_LE(v, bound);
+          low = std::min(low, v);
+          high = std::max(high, v);
+        }
+    }
+    EXPECT_LT(low, -0.999L * bound);  // a wrong scale or offset would leave part of the range empty
+    EXPECT_GT(high, 0.999L * bound);
+  }
+}
+
+TEST(RandomizeVelocities, LeavesPositionsAndPicturesAlone) {
+  FillTiles();
+  SeedRandom(3);
+  RandomizeVelocities(0.5L);
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(Tiles[n].X, 100.0L + n);
+    EXPECT_EQ(Tiles[n].Y, 200.0L + n);
+    EXPECT_EQ(Tiles[n].Image, FakeImage(n));
+  }
+}

@@ -1,0 +1,81 @@
+// Whole runs without a window: a seeded run that reaches the goal, the step bound, and runs whose
+// speeds overflow to infinity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "board/game_state.h"
+#include "board/goal.h"
+#include "board/shuffle.h"
+#include "motion/headless_run.h"
+#include "tests/board/board_test_support.h"
+
+namespace {
+// A clock reading whose run at divisor 0.5 reaches the goal after GoalSteps steps. The exact count pins
+// the order of the step's operations: a change in it sends the chaotic motion elsewhere within a few
+// thousand steps.
+constexpr std::uint64_t GoalSeed = 11;
+constexpr std::uint64_t GoalSteps = 37880;
+}  // namespace
+
+TEST(HeadlessRun, SeededRunReachesTheGoalAndTheTilesPassTheGoalTest) {
+  TTestClock clock(GoalSeed);
+  const THeadlessRun run = RunHeadless(0.5L, 20'000'000);
+  ASSERT_TRUE(run.GoalReached);
+  EXPECT_EQ(run.Steps, GoalSteps);
+  EXPECT_EQ(run.Steps % StepsPerFrame, 0u);
+  EXPECT_TRUE(GoalReached());
+  // Board keeps the dealt layout, not the goal.
+  TTestClock again(GoalSeed);
+  FieldRect = PlayingField;
+  const TLayout dealt = BoardLayout();
+  NewGame();
+  EXPECT_EQ(BoardLayout(), dealt);
+}
+
+TEST(HeadlessRun, StopsAtTheStepBoundInWholeBatches) {
+  struct TCase {
+    std::uint64_t Limit, Steps;
+  };
+  const TCase cases[] = {{0, 0}, {39, 0}, {40, 40}, {79, 40}, {1000, 1000}, {1001, 1000}};
+  for (const TCase& c : cases) {
+    // Tiles at rest off their goal cells never reach it, so only the bound ends the run.
+    FieldRect = PlayingField;
+    for (int n = 1; n <= 5; ++n) Tiles[n] = {100.0L + 40 * (n % 3), 100.0L + 40 * (n / 4), nullptr, 0, 0};
+    const THeadlessRun run = StepToGoal(c.Limit);
+    EXPECT_FALSE(run.GoalReached) << "limit " << c.Limit;
+    EXPECT_EQ(run.Steps, c.Steps) << "limit " << c.Limit;
+  }
+}
+
+TEST(HeadlessRun, TheGoalIsTestedOnlyAfterAWholeBatch) {
+  FieldRect = PlayingField;
+  for (int n = 1; n <= 5; ++n) Tiles[n] = {100.0L + 40 * ((n - 1) % 3), 100.0L + 40 * ((n - 1) / 3), nullptr, 0, 0};
+  const THeadlessRun run = StepToGoal(1000);
+  EXPECT_TRUE(run.GoalReached);
+  EXPECT_EQ(run.Steps, 40u);
+}
+
+TEST(HeadlessRun, OverflowingSpeedsGiveDefinedResults) {
+  // Divisors this small make velocities and then positions infinite and NaN; rounding and the goal test
+  // must still give their defined results (run under UBSan's float-cast-overflow to see it).
+  for (const long double divisor : {1e-4930L, 1e-4940L}) {
+    TTestClock clock(5);
+    const THeadlessRun run = RunHeadless(divisor, 4000);
+    EXPECT_FALSE(run.GoalReached);
+    EXPECT_EQ(run.Steps, 4000u);
+    bool sawNonFinite = false;
+    for (int n = 1; n <= 5; ++n) {
+      sawNonFinite |= !std::isfinite(Tiles[n].X) || !std::isfinite(Tiles[n].Y);
+      for (const long double v : {Tiles[n].X, Tiles[n].Y}) {
+        const std::int32_t r = RoundCoord(v);
+        if (std::isnan(v)) {
+          EXPECT_EQ(r, 0);
+        } else if (std::isinf(v)) {
+          EXPECT_EQ(r, v > 0 ? INT32_MAX : INT32_MIN);
+        }
+      }
+    }
+    EXPECT_TRUE(sawNonFinite) << "divisor " << divisor;
+  }
+}
