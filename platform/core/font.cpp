@@ -330,6 +330,17 @@ int FontAscent(HFONT font) {
   return impl ? impl->ascent : 0;
 }
 
+std::string FontFaceName(HFONT font) {
+  FontImpl* impl = ImplOf(font);
+  if (!impl || !impl->shared) return "";
+  std::lock_guard lock(System().mutex);
+  const FT_Face face = impl->shared->face;
+  std::string name = face->family_name ? face->family_name : "";
+  if (face->style_name) name += std::string(", ") + face->style_name;
+  if (impl->embolden) name += ", synthetic bold";
+  return name;
+}
+
 int FontTextWidth(HFONT font, const std::string& text) {
   FontImpl* impl = ImplOf(font);
   if (!impl) return 0;

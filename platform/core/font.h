@@ -29,6 +29,9 @@ bool FontDestroyIfLive(HFONT font);
 int FontCellHeight(HFONT font);   // ascent + descent, the height of a character cell
 int FontAscent(HFONT font);
 int FontTextWidth(HFONT font, const std::string& text);  // single-byte text, Latin-1
+// The family and style of the installed face the request resolved to ("DejaVu Sans, Bold"); empty when
+// no face was found.
+std::string FontFaceName(HFONT font);
 // Draws text with the top-left of its first cell at (x, y), clipped to [clipL, clipR) x [clipT, clipB).
 // bg_opaque: fill each character cell with bg first.
 void FontDrawText(HFONT font, Surface& s, int x, int y, const std::string& text, std::uint32_t fg,
