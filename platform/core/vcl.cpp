@@ -29,6 +29,21 @@ bool SameRequest(const FontRequest& a, const FontRequest& b) {
   return a.height == b.height && a.weight == b.weight && a.italic == b.italic && a.face == b.face;
 }
 
+// The font the canvas's TFont describes: Size in points at the screen's pixels per inch, as a character height.
+HFONT CanvasFont(TBitmap::Pixels* store, const TFont& font) {
+  FontRequest request;
+  request.height = -MulDiv(font.Size, ScreenLogPixels, 72);
+  request.weight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+  request.italic = (font.Style & fsItalic) != 0;
+  request.face = font.Name;
+  if (!store->font || !SameRequest(store->fontRequest, request)) {
+    FontDestroy(store->font);
+    store->font = FontCreate(request);
+    store->fontRequest = request;
+  }
+  return store->font;
+}
+
 }  // namespace
 
 // ---- TCanvas --------------------------------------------------------------------------------
@@ -50,21 +65,6 @@ void TCanvas::MoveTo(int x, int y) { pen_pos_ = POINT{x, y}; }
 void TCanvas::LineTo(int x, int y) {
   SurfaceLine(owner_->Store()->surface, pen_pos_.x, pen_pos_.y, x, y, Resolve(pen_.Color));
   pen_pos_ = POINT{x, y};
-}
-
-// The font the canvas's TFont describes: Size in points at the screen's pixels per inch, as a character height.
-static HFONT CanvasFont(TBitmap::Pixels* store, const TFont& font) {
-  FontRequest request;
-  request.height = -MulDiv(font.Size, ScreenLogPixels, 72);
-  request.weight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-  request.italic = (font.Style & fsItalic) != 0;
-  request.face = font.Name;
-  if (!store->font || !SameRequest(store->fontRequest, request)) {
-    FontDestroy(store->font);
-    store->font = FontCreate(request);
-    store->fontRequest = request;
-  }
-  return store->font;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
