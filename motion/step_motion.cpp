@@ -7,13 +7,6 @@
 #include "board/game_state.h"
 
 void StepMotion() {
-  // FieldRect is set before any run and never changes during one, so one read per step serves every wall
-  // test. The far bounds are worked out in 32-bit integers, then converted.
-  const long double left = FieldRect.Left;
-  const long double top = FieldRect.Top;
-  const long double right = FieldRect.Right - TileSize;
-  const long double bottom = FieldRect.Bottom - TileSize;
-
   // Collision pass: each pair once, (1,2), (1,3), ... (4,5), on the values as earlier pairs left them.
   for (int p = 1; p <= 4; ++p) {
     TTile& a = Tiles[p];
@@ -48,25 +41,35 @@ void StepMotion() {
 
   // Wall and move pass: mirror what lies beyond a wall back in and reverse that component, then move.
   // The tests are strict, so a tile exactly on a bound is not reflected.
+  // FieldRect is set before any run and never changes during one, so one read per step serves all twenty
+  // wall tests. Read here rather than at the top, the bounds stay in registers instead of being spilled
+  // around the collision pass. The far bounds are worked out in 32-bit integers, then converted.
+  const long double left = FieldRect.Left;
+  const long double top = FieldRect.Top;
+  const long double right = FieldRect.Right - TileSize;
+  const long double bottom = FieldRect.Bottom - TileSize;
+  // Positions go through locals so that each is stored once, after the move.
   for (int n = 1; n <= 5; ++n) {
     TTile& t = Tiles[n];
-    if (t.X < left) {
-      t.X = left + (left - t.X);
+    long double x = t.X;
+    long double y = t.Y;
+    if (x < left) {
+      x = left + (left - x);
       t.VX = -t.VX;
     }
-    if (t.X > right) {
-      t.X = right + (right - t.X);
+    if (x > right) {
+      x = right + (right - x);
       t.VX = -t.VX;
     }
-    if (t.Y < top) {
-      t.Y = top + (top - t.Y);
+    if (y < top) {
+      y = top + (top - y);
       t.VY = -t.VY;
     }
-    if (t.Y > bottom) {
-      t.Y = bottom + (bottom - t.Y);
+    if (y > bottom) {
+      y = bottom + (bottom - y);
       t.VY = -t.VY;
     }
-    t.X += t.VX;
-    t.Y += t.VY;
+    t.X = x + t.VX;
+    t.Y = y + t.VY;
   }
 }
