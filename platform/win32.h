@@ -1,11 +1,13 @@
 // Vexlora's own window layer: the window, message, control, device-context and thread calls the toy uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- Scalar and handle types ----------------------------------------------------------------
 
 using BYTE = std::uint8_t;
+using SHORT = std::int16_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
@@ -90,6 +92,9 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(lo) |
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
+// Signed client coordinates packed into a mouse message's lParam.
+constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lp))); }
+constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lp))); }
 // A numeric resource or cursor identifier passed where a name is expected.
 inline const char* MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id)); }
 
@@ -142,6 +147,11 @@ constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;
 constexpr WORD EN_UPDATE = 0x0400;
 constexpr WORD EN_MAXTEXT = 0x0501;
+
+// Mouse message wParam bits.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
 
 // WM_SIZE wParam values.
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -248,6 +258,7 @@ constexpr int IDOK = 1;
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // ---- Window manager -------------------------------------------------------------------------
 
@@ -280,6 +291,8 @@ BOOL SetWindowTextA(HWND hWnd, const char* text);
 BOOL EnableWindow(HWND hWnd, BOOL enable);  // returns TRUE when the window was disabled before
 BOOL IsWindowEnabled(HWND hWnd);
 BOOL GetClientRect(HWND hWnd, RECT* rect);
+// High bit set while the key was held down when the input message last retrieved was made (Shift, Ctrl, Alt).
+SHORT GetKeyState(int virtualKey);
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);  // modal
 

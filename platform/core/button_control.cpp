@@ -1,0 +1,197 @@
+// The "BUTTON" class: push buttons and check boxes, clicked with the mouse or the space bar.
+#include <memory>
+
+#include "platform/core/control_paint.h"
+#include "platform/core/font.h"
+#include "platform/core/window_state.h"
+
+namespace {
+
+struct ButtonState : ControlState {
+  bool checked = false;
+  bool mouseHeld = false;  // the press began on the button and the release has not come yet
+  bool spaceHeld = false;
+  bool pushedLook = false;  // drawn pressed: held by the mouse while over the button, or by the space bar
+};
+
+ButtonState& StateOf(HWND hWnd) {
+  if (!hWnd->control) hWnd->control = std::make_unique<ButtonState>();
+  return static_cast<ButtonState&>(*hWnd->control);
+}
+
+DWORD ButtonType(HWND hWnd) { return hWnd->style & BS_TYPEMASK; }
+bool IsCheckBox(HWND hWnd) { return ButtonType(hWnd) == BS_CHECKBOX || ButtonType(hWnd) == BS_AUTOCHECKBOX; }
+// A check box with BS_PUSHLIKE looks like a push button that stays down while checked.
+bool LooksLikePushButton(HWND hWnd) { return !IsCheckBox(hWnd) || (hWnd->style & BS_PUSHLIKE) != 0; }
+
+bool Inside(HWND hWnd, LPARAM lParam) {
+  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  return x >= 0 && y >= 0 && x < hWnd->width && y < hWnd->height;
+}
+
+// An auto check box changes its tick first, so the parent reads the new state when it is told.
+void Click(HWND hWnd) {
+  if (ButtonType(hWnd) == BS_AUTOCHECKBOX) {
+    StateOf(hWnd).checked = !StateOf(hWnd).checked;
+    DrawControl(hWnd);
+  }
+  if (hWnd->parent != nullptr) {
+    SendMessageA(hWnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hWnd->id), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hWnd));
+  }
+}
+
+void PaintPushButton(HWND hWnd, Surface& s, const ButtonState& st) {
+  const Box box = ControlBox(hWnd);
+  const bool down = st.pushedLook || (IsCheckBox(hWnd) && st.checked);
+  PaintFill(s, box, box, GetSysColor(COLOR_BTNFACE));
+  if (box.right - box.left < 4 || box.bottom - box.top < 4) return;
+  if (down) {
+    PaintPushedEdge(s, box);
+  } else {
+    PaintRaisedEdge(s, box);
+  }
+  const HFONT font = ControlFont(hWnd);
+  const int shift = down ? 1 : 0;  // a pressed button's label moves down and right
+  const int tx = box.left + (hWnd->width - FontTextWidth(font, hWnd->text)) / 2 + shift;
+  const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2 + shift;
+  const Box inner{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+  PaintLabel(font, s, inner, tx, ty, hWnd->text, hWnd->enabled.load());
+  if (HasFocus(hWnd)) PaintFocusDots(s, inner, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3});
+}
+
+// The tick, 7 x 7 pixels, one row per entry, leftmost pixel in bit 6.
+constexpr unsigned char TickRows[7] = {0x01, 0x03, 0x47, 0x6E, 0x7C, 0x38, 0x10};
+constexpr int CheckSquare = 13;
+constexpr int LabelGap = 4;
+
+void PaintCheckBox(HWND hWnd, Surface& s, const ButtonState& st) {
+  const Box box = ControlBox(hWnd);
+  const bool enabled = hWnd->enabled.load();
+  PaintFill(s, box, box, GetSysColor(COLOR_BTNFACE));
+  const Box square{box.left, box.top + (hWnd->height - CheckSquare) / 2, box.left + CheckSquare,
+                   box.top + (hWnd->height - CheckSquare) / 2 + CheckSquare};
+  PaintSunkenEdge(s, square);
+  // Held down or disabled, the square is grey instead of white.
+  const std::uint32_t inside = (st.pushedLook || !enabled) ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
+  PaintFill(s, box, {square.left + 2, square.top + 2, square.right - 2, square.bottom - 2}, inside);
+  if (st.checked) {
+    const std::uint32_t ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    for (int row = 0; row < 7; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        if (TickRows[row] & (0x40 >> col)) {
+          const int x = square.left + 3 + col, y = square.top + 3 + row;
+          PaintFill(s, box, {x, y, x + 1, y + 1}, ink);
+        }
+      }
+    }
+  }
+  const HFONT font = ControlFont(hWnd);
+  const int tx = box.left + CheckSquare + LabelGap;
+  const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2;
+  PaintLabel(font, s, box, tx, ty, hWnd->text, enabled);
+  if (HasFocus(hWnd)) {
+    PaintFocusDots(s, box, {tx - 1, ty, tx + FontTextWidth(font, hWnd->text) + 1, ty + FontCellHeight(font)});
+  }
+}
+
+}  // namespace
+
+void PaintButton(HWND hWnd, Surface& s) {
+  const ButtonState& st = StateOf(hWnd);
+  if (LooksLikePushButton(hWnd)) {
+    PaintPushButton(hWnd, s, st);
+  } else {
+    PaintCheckBox(hWnd, s, st);
+  }
+}
+
+LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ButtonState& st = StateOf(hWnd);
+  switch (msg) {
+    case WM_CREATE:
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hWnd);
+      st.mouseHeld = true;
+      st.pushedLook = true;
+      DrawControl(hWnd);
+      return 0;
+    case WM_MOUSEMOVE:
+      // Held down, the button shows pressed only while the pointer is over it.
+      if (st.mouseHeld && st.pushedLook != Inside(hWnd, lParam)) {
+        st.pushedLook = !st.pushedLook;
+        DrawControl(hWnd);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!st.mouseHeld) return 0;
+      st.mouseHeld = false;
+      st.pushedLook = st.spaceHeld;
+      DrawControl(hWnd);
+      // A press that left the button before the release is no click.
+      if (Inside(hWnd, lParam)) Click(hWnd);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !st.spaceHeld && !st.mouseHeld) {
+        st.spaceHeld = true;
+        st.pushedLook = true;
+        DrawControl(hWnd);
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && st.spaceHeld) {
+        st.spaceHeld = false;
+        st.pushedLook = false;
+        DrawControl(hWnd);
+        Click(hWnd);
+      }
+      return 0;
+    case WM_KILLFOCUS:
+      // Losing the keyboard while the space bar holds the button cancels that press.
+      if (st.spaceHeld) {
+        st.spaceHeld = false;
+        st.pushedLook = st.mouseHeld;
+      }
+      DrawControl(hWnd);
+      return 0;
+    case WM_SETFOCUS:
+      DrawControl(hWnd);
+      return 0;
+    case WM_ENABLE:
+      if (wParam == FALSE) st.mouseHeld = st.spaceHeld = st.pushedLook = false;
+      DrawControl(hWnd);
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT r = DefWindowProcA(hWnd, msg, wParam, lParam);
+      DrawControl(hWnd);
+      return r;
+    }
+    case WM_SETFONT:
+      // Redrawn whatever lParam says: the layer keeps no stale picture of a control.
+      hWnd->font = reinterpret_cast<HFONT>(wParam);
+      DrawControl(hWnd);
+      return 0;
+    case BM_GETCHECK:
+      return IsCheckBox(hWnd) && st.checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+      if (IsCheckBox(hWnd)) {
+        st.checked = wParam == BST_CHECKED;
+        DrawControl(hWnd);
+      }
+      return 0;
+    case BM_GETSTATE:
+      return (IsCheckBox(hWnd) && st.checked ? 0x0001 : 0) | (st.pushedLook ? 0x0004 : 0) |
+             (HasFocus(hWnd) ? 0x0008 : 0);
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hWnd, &ps);
+      DrawControl(hWnd);
+      EndPaint(hWnd, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hWnd, msg, wParam, lParam);
+  }
+}

@@ -1,0 +1,36 @@
+// Drawing the layer's controls in the classic raised 3-D look, into their top-level window's picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/surface.h"
+#include "platform/win32.h"
+
+// A rectangle in surface pixels: columns left..right-1, rows top..bottom-1.
+struct Box {
+  int left, top, right, bottom;
+};
+
+// The font a control draws with: the one WM_SETFONT gave it, else the layer's default control font.
+HFONT ControlFont(HWND hWnd);
+// Where a control lies in its top-level window's picture.
+Box ControlBox(HWND hWnd);
+// True when hWnd has its thread's keyboard focus.
+bool HasFocus(HWND hWnd);
+
+void PaintFill(Surface& s, const Box& clip, const Box& r, std::uint32_t color);
+// Push button at rest: white and black outer edge, grey inner shadow.
+void PaintRaisedEdge(Surface& s, const Box& r);
+// Push button held down: black frame with a grey one inside.
+void PaintPushedEdge(Surface& s, const Box& r);
+// Edit box border and check box square: the two-pixel sunken edge.
+void PaintSunkenEdge(Surface& s, const Box& r);
+// The dotted rectangle of keyboard focus.
+void PaintFocusDots(Surface& s, const Box& clip, const Box& r);
+// A control's label; a disabled one is grey, embossed with white.
+void PaintLabel(HFONT font, Surface& s, const Box& clip, int x, int y, const std::string& text, bool enabled);
+
+// Each control kind's picture; called with the picture's guard held.
+void PaintButton(HWND hWnd, Surface& s);
+void PaintEdit(HWND hWnd, Surface& s);

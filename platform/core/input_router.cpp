@@ -1,0 +1,153 @@
+// Backend input becomes window messages: the mouse to the control under it (or the one that has the
+// press), keys and typed characters to the focused control, window buttons to the top-level window.
+#include <mutex>
+#include <string>
+
+#include "platform/core/backend.h"
+#include "platform/core/latin1.h"
+#include "platform/core/window_state.h"
+
+namespace {
+
+WPARAM MouseKeyBits(unsigned mods) {
+  WPARAM bits = 0;
+  if (mods & ModShift) bits |= MK_SHIFT;
+  if (mods & ModCtrl) bits |= MK_CONTROL;
+  return bits;
+}
+
+void Emit(ThreadQueue& q, HWND target, UINT message, WPARAM wParam, LPARAM lParam, unsigned mods) {
+  MSG msg{};
+  msg.hwnd = target;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  q.inputMessages.push_back({msg, mods});
+}
+
+// The enabled, visible control of `top` under client point (x, y); the top-level window itself where there
+// is none. A disabled control lets the press fall through to its parent, which ignores it.
+HWND WindowAt(HWND top, int x, int y) {
+  std::lock_guard<std::mutex> lock(LayerLock());
+  for (HWND c : top->children) {
+    if (!c->alive || (c->style & WS_VISIBLE) == 0) continue;
+    if (x >= c->surfaceX && x < c->surfaceX + c->width && y >= c->surfaceY && y < c->surfaceY + c->height) {
+      return c->enabled.load() ? c : top;
+    }
+  }
+  return top;
+}
+
+// A point in `target`'s own coordinates, which may lie outside it while it holds the press.
+LPARAM PointIn(HWND target, int x, int y) {
+  const int lx = x - target->surfaceX;
+  const int ly = y - target->surfaceY;
+  return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(lx)), static_cast<WORD>(static_cast<SHORT>(ly)));
+}
+
+HWND KeyboardTarget(ThreadQueue& q, HWND top) {
+  HWND focus = q.focus;
+  if (focus != nullptr && focus->top == top && LiveWindow(focus) != nullptr) return focus;
+  return top;
+}
+
+HWND CaptureOr(ThreadQueue& q, HWND top, int x, int y) {
+  if (q.capture != nullptr) {
+    PlatformWindow* c = LiveWindow(q.capture);
+    if (c != nullptr && c->top == top && c->enabled.load()) return c;
+    q.capture = nullptr;
+  }
+  return WindowAt(top, x, y);
+}
+
+void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
+  bool minimized;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    minimized = top->minimized;
+  }
+  switch (ev.kind) {
+    case InputKind::MouseDown: {
+      if (minimized) break;
+      HWND target = WindowAt(top, ev.x, ev.y);
+      q.capture = target;
+      Emit(q, target, WM_LBUTTONDOWN, MK_LBUTTON | MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
+      break;
+    }
+    case InputKind::MouseMove: {
+      if (minimized) break;
+      const WPARAM held = q.capture != nullptr ? MK_LBUTTON : 0;
+      HWND target = CaptureOr(q, top, ev.x, ev.y);
+      Emit(q, target, WM_MOUSEMOVE, held | MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
+      break;
+    }
+    case InputKind::MouseUp: {
+      HWND target = CaptureOr(q, top, ev.x, ev.y);
+      q.capture = nullptr;
+      Emit(q, target, WM_LBUTTONUP, MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
+      break;
+    }
+    case InputKind::KeyDown: {
+      const bool alt = (ev.mods & ModAlt) != 0;
+      const LPARAM flags = 1 | (alt ? (1 << 29) : 0);  // repeat count 1; bit 29: Alt held
+      Emit(q, KeyboardTarget(q, top), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, ev.key, flags, ev.mods);
+      break;
+    }
+    case InputKind::KeyUp:
+      Emit(q, KeyboardTarget(q, top), WM_KEYUP, ev.key, 1 | (1u << 30) | (1u << 31), ev.mods);
+      break;
+    case InputKind::Text: {
+      // Characters come only from here, never from TranslateMessage; one WM_CHAR per Latin-1 byte.
+      HWND target = KeyboardTarget(q, top);
+      for (const char c : Utf8ToPrintableLatin1(ev.text)) {
+        Emit(q, target, WM_CHAR, static_cast<unsigned char>(c), 1, ev.mods);
+      }
+      break;
+    }
+    case InputKind::Minimize:
+      Emit(q, top, WM_SYSCOMMAND, SC_MINIMIZE, 0, ev.mods);
+      break;
+    case InputKind::Restore:
+      Emit(q, top, WM_SYSCOMMAND, SC_RESTORE, 0, ev.mods);
+      break;
+    case InputKind::Close:
+      Emit(q, top, WM_SYSCOMMAND, SC_CLOSE, 0, ev.mods);
+      break;
+    case InputKind::Expose:
+      top->dirty.store(true);  // the picture is whole in the layer: showing it again is enough
+      break;
+  }
+}
+
+}  // namespace
+
+void QueueInput(HWND topLevel, const InputEvent& ev) {
+  LayerState& layer = Layer();
+  bool ownThread;
+  {
+    std::lock_guard<std::mutex> lock(layer.lock);
+    PlatformWindow* w = LiveWindowLocked(topLevel);
+    if (w == nullptr) return;
+    layer.input.push_back({w->top, ev});
+    ++layer.inputQueued;
+    ownThread = w->queue == CurrentQueueIfAny();
+  }
+  // The backend queues events on the window's thread while that thread is about to look at them anyway.
+  if (!ownThread) backend::Wake();
+}
+
+bool TranslateNextInput(ThreadQueue& q) {
+  LayerState& layer = Layer();
+  QueuedInput next;
+  {
+    std::lock_guard<std::mutex> lock(layer.lock);
+    auto it = layer.input.begin();
+    while (it != layer.input.end() && it->top->queue != &q) ++it;
+    if (it == layer.input.end()) return false;
+    next = std::move(*it);
+    layer.input.erase(it);
+    ++layer.inputTaken;
+  }
+  if (LiveWindow(next.top) != nullptr) Route(q, next.top, next.ev);
+  return true;
+}

@@ -1,0 +1,16 @@
+// The fixed frame of a top-level window: the one place its caption and border sizes are defined.
+#pragma once
+
+// Every machine gets the same client area for the same outer size, with or without a window manager,
+// because the layer uses these numbers instead of asking the desktop.
+constexpr int WindowCaptionHeight = 19;  // SM_CYCAPTION
+constexpr int WindowFrameWidth = 3;      // SM_CXFIXEDFRAME / SM_CYFIXEDFRAME, each side
+constexpr int WindowBorderWidth = 1;     // SM_CXBORDER / SM_CYBORDER
+
+// Client size of an overlapped (captioned) top-level window of the given outer size.
+constexpr int ClientWidthOf(int outerWidth) { return outerWidth - 2 * WindowFrameWidth; }
+constexpr int ClientHeightOf(int outerHeight) { return outerHeight - 2 * WindowFrameWidth - WindowCaptionHeight; }
+
+// Smallest outer size the layer gives a top-level window.
+constexpr int WindowMinTrackWidth = 112;
+constexpr int WindowMinTrackHeight = 27;
