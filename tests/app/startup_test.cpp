@@ -1,0 +1,103 @@
+// Start-up: the first picture, the title, the panel and its controls, the tile pictures.
+#include <gtest/gtest.h>
+
+#include "board/game_state.h"
+#include "drawing/frame.h"
+#include "drawing/window_handles.h"
+#include "motion/state_lock.h"
+#include "platform/headless/headless.h"
+#include "platform/vcl.h"
+#include "tests/app/app_harness.h"
+#include "tests/app/picture_check.h"
+
+namespace apptest {
+namespace {
+
+using StartUpTest = AppTest;
+
+TEST_F(StartUpTest, FirstPictureShowsTheFrameAndTheDealtTiles) {
+  StartProgram();
+  const TClientPicture picture = TakePicture();
+  EXPECT_EQ(picture.width, 444);   // 450 less the two 3-pixel frame edges
+  EXPECT_EQ(picture.height, 325);  // 350 less the frame edges and the 19-pixel caption
+  EXPECT_EQ(CheckFrameBackground(picture), "");
+  EXPECT_EQ(CheckDealtField(picture), "");
+  StateGuard guard;
+  EXPECT_EQ(FrameBitmap->Width(), picture.width - FrameX);
+  EXPECT_EQ(FrameBitmap->Height(), picture.height);
+  EXPECT_EQ(FieldRect.Left, 100);
+  EXPECT_EQ(FieldRect.Top, 100);
+  EXPECT_EQ(FieldRect.Right, 221);
+  EXPECT_EQ(FieldRect.Bottom, 181);
+}
+
+TEST_F(StartUpTest, TitlePanelAndControlsAreAsCreated) {
+  StartProgram();
+  EXPECT_EQ(headless::Title(), " Vexlora");
+  EXPECT_EQ(TextOf(ResetButton), "Reset");
+  EXPECT_EQ(TextOf(GoButton), "Go");
+  EXPECT_EQ(TextOf(VisibleCheck), "Visible");
+  EXPECT_EQ(SendMessageA(VisibleCheck, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+  EXPECT_TRUE(ShowMotion);
+  EXPECT_EQ(SpeedText(), "0,5");
+  for (HWND control : {ResetButton, GoButton, VisibleCheck, SpeedEdit}) EXPECT_TRUE(IsWindowEnabled(control));
+  EXPECT_TRUE(Running);
+  EXPECT_FALSE(Moving);
+  // The panel shows the class background, the button face, between and below its controls.
+  const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
+  for (POINT p : {POINT{2, 2}, POINT{90, 50}, POINT{5, 100}, POINT{47, 200}, POINT{94, 324}}) {
+    EXPECT_EQ(headless::ClientPixel(p.x, p.y), face) << p.x << ", " << p.y;
+  }
+}
+
+TEST_F(StartUpTest, TilePicturesHaveARedRingAYellowInsideAndTheirDigit) {
+  StartProgram();
+  StateGuard guard;
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    TCanvas* c = Tiles[n].Image->Canvas;
+    ASSERT_EQ(Tiles[n].Image->Width(), 40);
+    ASSERT_EQ(Tiles[n].Image->Height(), 40);
+    int red = 0, digit = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool ring = x == 0 || y == 0 || x == 39 || y == 39;
+        const std::uint32_t px = c->Pixel(x, y);
+        if (ring) {
+          EXPECT_EQ(px, clRed) << x << ", " << y;
+          red += px == clRed;
+        } else if (px != clYellow) {
+          EXPECT_TRUE(x >= 14 && y >= 8) << "digit ink outside its cell at " << x << ", " << y;
+          ++digit;
+        }
+      }
+    }
+    EXPECT_EQ(red, 156);
+    EXPECT_GT(digit, 10) << "no digit drawn";
+  }
+  // The five digits differ from one another.
+  for (int a = 1; a <= 5; ++a) {
+    for (int b = a + 1; b <= 5; ++b) {
+      bool differ = false;
+      for (int i = 0; i < 1600 && !differ; ++i) {
+        differ = Tiles[a].Image->Canvas->Pixel(i % 40, i / 40) != Tiles[b].Image->Canvas->Pixel(i % 40, i / 40);
+      }
+      EXPECT_TRUE(differ) << a << " and " << b;
+    }
+  }
+}
+
+TEST_F(StartUpTest, MinimumTrackSizeIsTheOnlyFieldWmGetMinMaxInfoChanges) {
+  StartProgram();
+  MINMAXINFO info{{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
+  EXPECT_EQ(SendMessageA(MainWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.ptMinTrackSize.x, 350);
+  EXPECT_EQ(info.ptMinTrackSize.y, 250);
+  EXPECT_EQ(info.ptReserved.x, 1);
+  EXPECT_EQ(info.ptMaxSize.y, 4);
+  EXPECT_EQ(info.ptMaxPosition.x, 5);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 10);
+}
+
+}  // namespace
+}  // namespace apptest
