@@ -72,8 +72,17 @@ bool Open(std::string* error) {
     return false;
   }
   SetHints();
+  // Try only the window system the environment names; SDL's own search would go on to other drivers,
+  // some of which print their complaints to the terminal. An SDL_VIDEODRIVER of the user's still wins.
+  const bool x11 = EnvSet("DISPLAY");
+  if (!EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = std::string("no graphical display: ") + SDL_GetError();
+    if (error) {
+      *error = std::string("no graphical display: cannot open ") +
+               (x11 ? "DISPLAY=" + std::string(std::getenv("DISPLAY")) : std::string("the Wayland display")) + " (" +
+               SDL_GetError() + ")";
+    }
     SDL_Quit();
     return false;
   }
@@ -82,8 +91,8 @@ bool Open(std::string* error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
     if (error) {
-      *error = std::string("no graphical display: cannot open the display (SDL fell back to the '") +
-               (driver ? driver : "none") + "' video driver)";
+      *error = std::string("no graphical display: SDL's '") + (driver ? driver : "none") +
+               "' video driver shows no window (set DISPLAY or WAYLAND_DISPLAY)";
     }
     SDL_Quit();
     return false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Where no display can be reached the probe must not run unseen: it exits non-zero with one line that says why.
+# Where no display can be reached the program must not run unseen: it exits non-zero with one line that says why.
 set -u
-probe=$1
+program=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -17,7 +17,7 @@ cases=(
 for c in "${cases[@]}"; do
   IFS='|' read -r name envs want <<<"$c"
   # shellcheck disable=SC2086  # the environment list is split on purpose
-  timeout 10 env $envs "$probe" >"$tmp/out" 2>"$tmp/err"
+  timeout 10 env $envs "$program" >"$tmp/out" 2>"$tmp/err"
   rc=$?
   lines=$(cat "$tmp/out" "$tmp/err" | wc -l)
   line=$(cat "$tmp/err")
