@@ -6,6 +6,7 @@
 #include "platform/core/backend.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace sdl_state {
 
@@ -104,7 +105,7 @@ bool Open(std::string* error) {
     return false;
   }
   SDL_StartTextInput();
-  sdl_wake::Opened();
+  sdl_wake::Opened(std::strcmp(driver, "x11") != 0);
   return true;
 }
 
@@ -117,6 +118,7 @@ void Close() {
     delete w;
   }
   windows.clear();
+  sdl_x11::Detach();
   SDL_Quit();
 }
 

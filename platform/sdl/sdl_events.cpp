@@ -1,6 +1,16 @@
 // Waiting for SDL's events, waking that wait from any thread, and turning events into the layer's input.
-#include <chrono>
-#include <condition_variable>
+//
+// On X11 the window's thread blocks in poll() on the X connection and on an eventfd that Wake() writes.
+// SDL's own blocking wait is not used there: it wakes itself by sending a message to one of our windows over
+// a second X connection, and when the window is destroyed meanwhile the server answers that message with
+// BadWindow, which Xlib's default handler turns into exit(1). Elsewhere (Wayland, whose wake-ups name no
+// window) SDL's wait is used, woken by one user event.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/core/backend.h"
@@ -8,24 +18,36 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
 using namespace sdl_state;
 
-// Guards the wake flag together with its event in SDL's queue and against SDL going down, and serves the
-// wait while no window exists (SDL blocks in its own wait only while it has a window to wake it through;
-// without one it polls every millisecond).
-std::mutex wakeMutex;
-std::condition_variable wakeCv;
-bool pushAllowed = false;  // under wakeMutex: SDL is up and a wake may push its event
+// Readable while a wake is pending. Lives as long as the process: a Wake may come from any thread at any
+// time, even after the backend closed.
+const int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 
-// Under wakeMutex. A failed push (SDL's queue full) leaves nothing pending, so a later wake tries again;
-// a full queue makes the wait return anyway.
+// Waiting in SDL (no X connection to wait on). Set on the window's thread, read by any thread's Wake.
+std::atomic<bool> sdlWait{false};
+// Guards pushing the wake's user event against SDL going down and against a window being destroyed: SDL
+// aims its wake-up at a window.
+std::mutex pushMutex;
+bool pushAllowed = false;
+
+// Under pushMutex. A failed push (SDL's queue full) is harmless: a full queue ends the wait anyway.
 void PushWakeEvent() {
   SDL_Event ev{};
   ev.type = wakeEventType;
-  if (SDL_PushEvent(&ev) != 1) wakePending = false;
+  SDL_PushEvent(&ev);
+}
+
+// The wake's bytes are consumed before its flag is cleared, so a Wake that comes later always leaves new ones.
+void ClearWake() {
+  std::uint64_t count;
+  while (read(wakeFd, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
+  }
+  wakePending = false;
 }
 
 void Queue(NativeWindow* w, InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0) {
@@ -81,7 +103,7 @@ void HandleKey(NativeWindow* w, const SDL_KeyboardEvent& ke) {
 
 void Handle(const SDL_Event& e) {
   if (e.type == wakeEventType) {
-    wakePending = false;
+    ClearWake();
     return;
   }
   switch (e.type) {
@@ -121,37 +143,76 @@ void Handle(const SDL_Event& e) {
   }
 }
 
-void WaitWithoutWindows(int timeoutMs) {
-  std::unique_lock<std::mutex> lock(wakeMutex);
-  auto woken = [] { return wakePending.load(); };
-  if (timeoutMs < 0) {
-    wakeCv.wait(lock, woken);
-  } else {
-    wakeCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+// Hands every event SDL has to the core; true when there was one.
+bool DrainSdl() {
+  if (!opened) return false;
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PollEvent(&e)) {
+    Handle(e);
+    any = true;
   }
-  // The wake's event goes together with its flag, so the flag never says "pending" with no event behind it.
+  return any;
+}
+
+// Blocks in poll() on the wake and, when there is one, the X connection.
+void WaitOnDescriptors(int timeoutMs) {
+  bool any = DrainSdl();
   if (wakePending) {
-    if (pushAllowed) SDL_FlushEvent(wakeEventType);
-    wakePending = false;
+    ClearWake();
+    any = true;
   }
+  if (any || timeoutMs == 0) return;
+  if (sdl_x11::FlushAndCheckQueued()) {
+    DrainSdl();
+    return;
+  }
+  pollfd fds[2] = {{wakeFd, POLLIN, 0}, {sdl_x11::ConnectionFd(), POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+  while (poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {
+  }
+  if (fds[0].revents != 0) ClearWake();
+  if (count == 2 && fds[1].revents != 0) DrainSdl();  // a wake alone returns at once
+}
+
+// Blocks in SDL's own wait, which a pushed user event ends.
+void WaitInSdl(int timeoutMs) {
+  SDL_Event e;
+  const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  if (!got) return;
+  Handle(e);
+  DrainSdl();
 }
 
 }  // namespace
 
 namespace sdl_wake {
 
-void Opened() {
-  std::lock_guard<std::mutex> lock(wakeMutex);
+void Opened(bool waitInSdl) {
+  std::lock_guard<std::mutex> lock(pushMutex);
   opened = true;
   pushAllowed = true;
-  if (wakePending) PushWakeEvent();
+  sdlWait = waitInSdl;
+  if (waitInSdl && wakePending) PushWakeEvent();  // a wake from before SDL was up
+}
+
+void WaitInSdlFromNowOn() {
+  std::lock_guard<std::mutex> lock(pushMutex);
+  if (sdlWait) return;
+  sdlWait = true;
+  if (pushAllowed && wakePending) PushWakeEvent();
 }
 
 void Closing() {
-  std::lock_guard<std::mutex> lock(wakeMutex);
+  std::lock_guard<std::mutex> lock(pushMutex);
   pushAllowed = false;
   opened = false;
-  wakePending = false;
+  sdlWait = false;
+}
+
+void DestroyWindow(SDL_Window* window) {
+  std::lock_guard<std::mutex> lock(pushMutex);
+  SDL_DestroyWindow(window);
 }
 
 }  // namespace sdl_wake
@@ -159,30 +220,21 @@ void Closing() {
 namespace backend {
 
 void WaitForEvents(int timeoutMs) {
-  if (!opened || windows.empty()) {
-    WaitWithoutWindows(timeoutMs);
-    return;
-  }
-  SDL_Event e;
-  int got;
-  if (timeoutMs == 0) {
-    got = SDL_PollEvent(&e);
-  } else if (timeoutMs < 0) {
-    got = SDL_WaitEvent(&e);
+  if (sdlWait && opened && !windows.empty() && timeoutMs != 0) {
+    WaitInSdl(timeoutMs);
   } else {
-    got = SDL_WaitEventTimeout(&e, timeoutMs);
+    WaitOnDescriptors(timeoutMs);
   }
-  if (!got) return;
-  Handle(e);
-  while (SDL_PollEvent(&e)) Handle(e);
 }
 
 void Wake() {
-  if (wakePending) return;  // one wake in SDL's queue is enough
-  std::lock_guard<std::mutex> lock(wakeMutex);
-  if (wakePending.exchange(true)) return;
-  wakeCv.notify_all();
-  if (pushAllowed) PushWakeEvent();
+  if (wakePending.exchange(true)) return;  // one pending wake is enough
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
+  if (sdlWait) {
+    std::lock_guard<std::mutex> lock(pushMutex);
+    if (pushAllowed && sdlWait) PushWakeEvent();
+  }
 }
 
 }  // namespace backend

@@ -24,7 +24,7 @@ namespace sdl_state {
 extern std::atomic<bool> opened;
 // Live windows in creation order; the first one is the main window. Window's thread only.
 extern std::vector<NativeWindow*> windows;
-// The registered event type of a wake, and whether one is waiting in SDL's queue.
+// The registered event type of a wake in SDL's queue, and whether a wake is pending.
 extern Uint32 wakeEventType;
 extern std::atomic<bool> wakePending;
 

@@ -1,11 +1,18 @@
 // Waking the window's thread out of its wait for native events, from any thread.
 #pragma once
 
+#include <SDL.h>
+
 namespace sdl_wake {
 
-// After SDL is up: a wake that came before it is handed on to SDL's queue.
-void Opened();
+// After SDL is up. waitInSdl: the window's thread waits in SDL's own wait, which a pushed user event ends
+// (no X connection to wait on); a wake that came before is handed on.
+void Opened(bool waitInSdl);
+// The X connection could not be reached after all: wait in SDL from now on.
+void WaitInSdlFromNowOn();
 // Before SDL goes down: waits for a wake that is pushing an event, and lets no other one start.
 void Closing();
+// Destroys a window while no other thread is inside SDL pushing a wake: SDL aims its wake-up at a window.
+void DestroyWindow(SDL_Window* window);
 
 }  // namespace sdl_wake

@@ -4,6 +4,8 @@
 
 #include "platform/core/backend.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_wake.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   w->id = SDL_GetWindowID(window);
   w->owner = owner;
   sdl_state::windows.push_back(w);
+  if (!sdl_x11::Attach(window) && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    sdl_wake::WaitInSdlFromNowOn();
+  }
   SDL_ShowWindow(window);
   return w;
 }
@@ -65,7 +70,7 @@ void DestroyNative(NativeWindow* w) {
   if (w == nullptr) return;
   auto& list = sdl_state::windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
-  SDL_DestroyWindow(w->window);
+  sdl_wake::DestroyWindow(w->window);
   delete w;
 }
 

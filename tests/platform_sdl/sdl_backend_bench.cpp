@@ -9,6 +9,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/input.h"
+#include "platform/core/window_metrics.h"
 
 // The backend's events go nowhere here: only counted.
 static std::atomic<long> InputsSeen{0};
@@ -16,8 +17,8 @@ void QueueInput(HWND, const InputEvent&) { ++InputsSeen; }
 
 namespace {
 
-// The client area the main window's 450 x 350 outer size leaves with the layer's frame metrics, near enough.
-constexpr int ClientW = 444, ClientH = 322;
+// The client area the main window's 450 x 350 outer size leaves.
+constexpr int ClientW = ClientWidthOf(450), ClientH = ClientHeightOf(350);
 
 NativeWindow* Window = nullptr;
 

@@ -1,6 +1,8 @@
 // A tiny program with one real window, driven from outside by the window tests: a button that renames the
-// window, a block of two known colours copied in from an image, and the usual way out through WM_DESTROY.
+// window, a block of two known colours copied in from an image, minimise and restore shown in the title, and
+// the usual way out through WM_DESTROY.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -40,6 +42,16 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       ReleaseDC(hWnd, dc);
       return 0;
     }
+    case WM_SIZE:
+      // Minimising and restoring show in the title, where the test reads them.
+      if (wParam == SIZE_MINIMIZED) {
+        SetWindowTextA(hWnd, "Vexlora probe minimised");
+      } else if (MainWnd != nullptr) {
+        char title[64];
+        GetWindowTextA(hWnd, title, sizeof title);
+        if (std::strcmp(title, "Vexlora probe minimised") == 0) SetWindowTextA(hWnd, "Vexlora probe restored");
+      }
+      return 0;
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == RenameButton && HIWORD(wParam) == BN_CLICKED) {
         SetWindowTextA(hWnd, "Vexlora probe clicked");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the probe's real window on a virtual X server and drives it from outside: the title, pixels of a
-# screenshot, a click on its button, and closing with Alt+F4, after which the probe must exit with 0.
+# screenshot, a click on its button, minimise and restore, and closing with Alt+F4, after which the probe
+# must exit with 0.
 #   sdl_window_test.sh PROBE wm     with a window manager (openbox turns Alt+F4 into the close request)
 #   sdl_window_test.sh PROBE bare   without one (the window itself sees Alt+F4)
 set -u
@@ -84,6 +85,17 @@ within 50 pixels_ok || fail "pixels: $last"
 xdotool mousemove --window "$wid" 40 22 click 1
 renamed() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Vexlora probe clicked" ]; }
 within 50 renamed || fail "the click did not rename the window (title '$(xdotool getwindowname "$wid")')"
+
+# Minimised and restored by the window manager, the window shows its picture again.
+if [ "$mode" = wm ]; then
+  timeout 5 xdotool windowminimize --sync "$wid" || fail "could not minimise the window"
+  titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
+  within 50 titled "Vexlora probe minimised" || fail "minimising did not reach the probe"
+  timeout 5 xdotool windowactivate --sync "$wid" || fail "could not restore the window"
+  within 50 titled "Vexlora probe restored" || fail "restoring did not reach the probe"
+  last="no screenshot"
+  within 50 pixels_ok || fail "pixels after restoring: $last"
+fi
 
 # Alt+F4 closes the window; the probe leaves through WM_DESTROY and WM_QUIT with exit code 0.
 if [ "$mode" = wm ]; then
