@@ -1,0 +1,151 @@
+// Measures the real program on its real backend: time to the first picture, steps per second with Visible
+// ticked and unticked, and the wall time from a fresh deal to the goal. Run on a display:
+//   xvfb-run -a -s "-screen 0 1024x768x24" ./vexlora_measure [launch-time-ns]
+// launch-time-ns: CLOCK_REALTIME in ns just before the launch (date +%s%N), to count process start-up too.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/startup.h"
+#include "board/game_state.h"
+#include "board/random.h"
+#include "drawing/frame.h"
+#include "drawing/window_handles.h"
+#include "motion/simulation_worker.h"
+#include "motion/state_lock.h"
+#include "platform/win32.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t RealtimeNs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+template <class Condition>
+bool WaitFor(Condition condition, double seconds, std::chrono::microseconds poll = std::chrono::microseconds(200)) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(poll);
+  }
+  return true;
+}
+
+void Click(HWND control) { PostMessageA(MainWnd, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(control)); }
+
+std::string Text(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+void SetVisible(bool ticked) {
+  SendMessageA(VisibleCheck, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+  Click(VisibleCheck);
+  WaitFor([ticked] { return ShowMotion.load() == ticked; }, 5);
+}
+
+// A layout and ten velocity draws whose run at speed 0.5 never passes the goal.
+void StageEndlessRun() {
+  static constexpr int Cells[5] = {2, 5, 4, 1, 3};
+  static constexpr std::uint32_t Draws[10] = {0xd3c8e51fu, 0xa4df9725u, 0x821bd0f2u, 0xeb2d30f3u, 0x8100b650u,
+                                              0x589e8573u, 0x9667605bu, 0x6afa0b6bu, 0x1e966e5eu, 0xe95f456bu};
+  StateGuard guard;
+  for (int n = 1; n <= 5; ++n) {
+    Tiles[n].X = 100 + (Cells[n - 1] - 1) % 3 * TileSize;
+    Tiles[n].Y = 100 + (Cells[n - 1] - 1) / 3 * TileSize;
+  }
+  ScriptRandomWords(Draws, 10);
+}
+
+double StepsPerSecond(double seconds) {
+  const std::uint64_t s0 = StepsTaken.load();
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const std::uint64_t s1 = StepsTaken.load();
+  return (s1 - s0) / std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void Measure(std::int64_t launchNs, std::int64_t mainNs) {
+  WaitFor([] { return FramePaints.load() >= 1; }, 10, std::chrono::microseconds(50));
+  const std::int64_t pictureNs = RealtimeNs();
+  std::printf("first picture: %.1f ms after main()", (pictureNs - mainNs) / 1e6);
+  if (launchNs > 0) std::printf(", %.1f ms after the launch", (pictureNs - launchNs) / 1e6);
+  std::printf("\n");
+
+  // Steps per second in one endless run, alternating Visible ticked and unticked.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  StageEndlessRun();
+  Click(GoButton);
+  WaitFor([] { return Moving.load(); }, 5);
+  std::vector<double> ticked, unticked;
+  long draws0 = 0;
+  double drawsPerSecond = 0;
+  for (int round = 0; round < 3; ++round) {
+    SetVisible(true);
+    draws0 = FieldDraws.load();
+    ticked.push_back(StepsPerSecond(1.5));
+    drawsPerSecond = (FieldDraws.load() - draws0) / 1.5;
+    SetVisible(false);
+    unticked.push_back(StepsPerSecond(1.5));
+  }
+  Click(GoButton);  // Stop
+  WaitFor([] { return !Moving.load(); }, 5);
+  std::sort(ticked.begin(), ticked.end());
+  std::sort(unticked.begin(), unticked.end());
+  std::printf("steps per second, Visible ticked:   %.0f (median of 3; about %.0f field draws per second)\n", ticked[1],
+              drawsPerSecond);
+  std::printf("steps per second, Visible unticked: %.0f (median of 3)\n", unticked[1]);
+  std::printf("ticked / unticked: %.1f%%\n", 100.0 * ticked[1] / unticked[1]);
+
+  // Wall time to the goal from fresh deals, Visible unticked.
+  constexpr int Runs = 101;
+  constexpr double Bound = 10;
+  std::vector<double> times;
+  int never = 0;
+  for (int run = 0; run < Runs; ++run) {
+    Click(ResetButton);
+    WaitFor([] { return Text(MainWnd) == " Vexlora"; }, 5, std::chrono::milliseconds(1));
+    const std::uint64_t steps = StepsTaken.load();
+    const auto start = Clock::now();
+    Click(GoButton);
+    const bool started = WaitFor([steps] { return StepsTaken.load() > steps || !Moving.load(); }, 5, std::chrono::microseconds(20));
+    const bool reached = started && WaitFor([] { return !Moving.load(); }, Bound, std::chrono::microseconds(50));
+    if (reached) {
+      times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    } else {
+      ++never;
+      times.push_back(1e9);
+      Click(GoButton);  // Stop
+      WaitFor([] { return !Moving.load(); }, 5);
+    }
+    WaitFor([] { return Text(GoButton) == "Go"; }, 5, std::chrono::milliseconds(1));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("wall time to the goal from a fresh deal, Visible unticked: median %.1f ms, 90th percentile %.1f ms "
+              "over %d runs; %d runs did not reach it within %.0f s\n",
+              times[Runs / 2] * 1e3, times[Runs * 9 / 10] < 1e8 ? times[Runs * 9 / 10] * 1e3 : -1.0, Runs, never, Bound);
+  std::fflush(stdout);
+  PostMessageA(MainWnd, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::int64_t mainNs = RealtimeNs();
+  const std::int64_t launchNs = argc > 1 ? std::atoll(argv[1]) : 0;
+  std::thread driver([=] { Measure(launchNs, mainNs); });  // waits for the first paint, after MainWnd is set
+  const int code = VexloraMain();
+  driver.join();
+  return code;
+}
