@@ -1,8 +1,9 @@
 // A tiny program with one real window, driven from outside by the window tests: a button that renames the
-// window, a block of two known colours copied in from an image, minimise and restore shown in the title, and
-// the usual way out through WM_DESTROY.
+// window, an edit box whose text becomes the title, a block of two known colours copied in from an image,
+// minimise and restore shown in the title, and the usual way out through WM_DESTROY.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -13,6 +14,7 @@ constexpr int BlockX = 200, BlockY = 100, BlockW = 120, BlockH = 80;
 
 HWND MainWnd = nullptr;
 HWND RenameButton = nullptr;
+HWND TextEdit = nullptr;
 TBitmap* Block = nullptr;
 
 // Left half yellow, right half sky blue: the two differ in red and blue, so swapped channels show.
@@ -32,6 +34,8 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       RenameButton = CreateWindowExA(0, "BUTTON", "Rename", WS_CHILD | WS_VISIBLE | BS_PUSHLIKE, 10, 10, 75, 25, hWnd,
                                      nullptr, nullptr, nullptr);
+      TextEdit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_LEFT, 10, 50, 150, 21, hWnd,
+                                 nullptr, nullptr, nullptr);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -55,6 +59,12 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == RenameButton && HIWORD(wParam) == BN_CLICKED) {
         SetWindowTextA(hWnd, "Vexlora probe clicked");
+      }
+      // The edit box's text, typed and pasted through the real keyboard and clipboard, shows in the title.
+      if (reinterpret_cast<HWND>(lParam) == TextEdit && HIWORD(wParam) == EN_CHANGE) {
+        char text[64];
+        GetWindowTextA(TextEdit, text, sizeof text);
+        SetWindowTextA(hWnd, (std::string("Vexlora probe: ") + text).c_str());
       }
       return 0;
     case WM_DESTROY:

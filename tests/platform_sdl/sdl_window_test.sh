@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the probe's real window on a virtual X server and drives it from outside: the title, pixels of a
-# screenshot, a click on its button, minimise and restore, and closing with Alt+F4, after which the probe
-# must exit with 0.
+# screenshot, a click on its button, typing, copy and paste, minimise and restore, and closing with Alt+F4,
+# after which the probe must exit with 0.
 #   sdl_window_test.sh PROBE wm     with a window manager (openbox turns Alt+F4 into the close request)
 #   sdl_window_test.sh PROBE bare   without one (the window itself sees Alt+F4)
 set -u
@@ -86,23 +86,35 @@ xdotool mousemove --window "$wid" 40 22 click 1
 renamed() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Vexlora probe clicked" ]; }
 within 50 renamed || fail "the click did not rename the window (title '$(xdotool getwindowname "$wid")')"
 
+# Typing into the edit box, and copying and pasting its text through the real clipboard; its text, with a
+# character beyond ASCII, comes back in the title.
+titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
+focus_window() {
+  if [ "$mode" = wm ]; then
+    timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null
+  else
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+  fi
+}
+focus_window || fail "could not focus the window"
+xdotool mousemove --window "$wid" 60 60 click 1
+xdotool type --delay 20 'abé'
+within 50 titled "Vexlora probe: abé" || fail "typing gave the title '$(xdotool getwindowname "$wid")'"
+xdotool key --delay 20 shift+Home ctrl+c End ctrl+v
+within 50 titled "Vexlora probe: abéabé" || fail "copy and paste gave the title '$(xdotool getwindowname "$wid")'"
+
 # Minimised and restored by the window manager, the window shows its picture again.
 if [ "$mode" = wm ]; then
   timeout 5 xdotool windowminimize --sync "$wid" || fail "could not minimise the window"
-  titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
   within 50 titled "Vexlora probe minimised" || fail "minimising did not reach the probe"
-  timeout 5 xdotool windowactivate --sync "$wid" || fail "could not restore the window"
+  timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null || fail "could not restore the window"
   within 50 titled "Vexlora probe restored" || fail "restoring did not reach the probe"
   last="no screenshot"
   within 50 pixels_ok || fail "pixels after restoring: $last"
 fi
 
 # Alt+F4 closes the window; the probe leaves through WM_DESTROY and WM_QUIT with exit code 0.
-if [ "$mode" = wm ]; then
-  timeout 5 xdotool windowactivate --sync "$wid" || fail "could not activate the window"
-else
-  timeout 5 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
-fi
+focus_window || fail "could not focus the window"
 xdotool key --clearmodifiers alt+F4
 exited() { ! kill -0 "$pid" 2>/dev/null; }
 within 50 exited || fail "the probe did not exit after Alt+F4"
