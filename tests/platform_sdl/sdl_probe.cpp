@@ -1,5 +1,5 @@
 // A tiny program with one real window, driven from outside by the window tests: a button that renames the
-// window, an edit box whose text becomes the title, a block of two known colours copied in from an image,
+// window, an edit box whose text becomes the title, a button that shows a message box, a block of two known colours copied in from an image,
 // minimise and restore shown in the title, and the usual way out through WM_DESTROY.
 #include <cstdio>
 #include <cstring>
@@ -15,6 +15,7 @@ constexpr int BlockX = 200, BlockY = 100, BlockW = 120, BlockH = 80;
 HWND MainWnd = nullptr;
 HWND RenameButton = nullptr;
 HWND TextEdit = nullptr;
+HWND BoxButton = nullptr;
 TBitmap* Block = nullptr;
 
 // Left half yellow, right half sky blue: the two differ in red and blue, so swapped channels show.
@@ -34,6 +35,8 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       RenameButton = CreateWindowExA(0, "BUTTON", "Rename", WS_CHILD | WS_VISIBLE | BS_PUSHLIKE, 10, 10, 75, 25, hWnd,
                                      nullptr, nullptr, nullptr);
+      BoxButton = CreateWindowExA(0, "BUTTON", "Box", WS_CHILD | WS_VISIBLE | BS_PUSHLIKE, 10, 250, 75, 25, hWnd,
+                                  nullptr, nullptr, nullptr);
       TextEdit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_LEFT, 10, 50, 150, 21, hWnd,
                                  nullptr, nullptr, nullptr);
       return 0;
@@ -58,7 +61,11 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == RenameButton && HIWORD(wParam) == BN_CLICKED) {
-        SetWindowTextA(hWnd, "Vexlora probe clicked");
+        SetWindowTextA(hWnd, "Vexlora probe clicked: caf\xE9");  // Latin-1, as all the layer's text
+      }
+      if (reinterpret_cast<HWND>(lParam) == BoxButton && HIWORD(wParam) == BN_CLICKED) {
+        const int answer = MessageBoxA(hWnd, "A message from the probe", "Probe box", MB_OK);
+        SetWindowTextA(hWnd, answer == IDOK ? "Vexlora probe box answered OK" : "Vexlora probe box answered other");
       }
       // The edit box's text, typed and pasted through the real keyboard and clipboard, shows in the title.
       if (reinterpret_cast<HWND>(lParam) == TextEdit && HIWORD(wParam) == EN_CHANGE) {

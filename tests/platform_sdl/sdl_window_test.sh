@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the probe's real window on a virtual X server and drives it from outside: the title, pixels of a
-# screenshot, a click on its button, typing, copy and paste, minimise and restore, and closing with Alt+F4,
-# after which the probe must exit with 0.
+# screenshot, a click on its button, typing, copy and paste, a message box, minimise and restore, and
+# closing with Alt+F4, after which the probe must exit with 0.
 #   sdl_window_test.sh PROBE wm     with a window manager (openbox turns Alt+F4 into the close request)
 #   sdl_window_test.sh PROBE bare   without one (the window itself sees Alt+F4)
 set -u
@@ -28,7 +28,7 @@ fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/probe: /' "$tmp/out"; ex
 
 # Polls a command until it succeeds, at most $1 tenths of a second.
 within() {
-  local tenths=$1; shift
+  local tenths=$1 i; shift
   for ((i = 0; i < tenths; i++)); do
     "$@" && return 0
     sleep 0.1
@@ -57,7 +57,7 @@ shoot() {
     width=$(identify -format '%w' "xwd:$tmp/shot.xwd" 2>/dev/null)
 }
 rgb_at() {
-  od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" | xargs
+  od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" 2>/dev/null | xargs
 }
 read -r _ br bg bb < <(grep '^background' "$tmp/out")
 [ -n "${bb:-}" ] || fail "the probe did not report its background colour"
@@ -81,13 +81,14 @@ pixels_ok() {
 last="no screenshot"
 within 50 pixels_ok || fail "pixels: $last"
 
-# A click on the button renames the window.
+# A click on the button renames the window; the new title's Latin-1 character arrives as UTF-8.
 xdotool mousemove --window "$wid" 40 22 click 1
-renamed() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Vexlora probe clicked" ]; }
+renamed() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Vexlora probe clicked: café" ]; }
 within 50 renamed || fail "the click did not rename the window (title '$(xdotool getwindowname "$wid")')"
 
-# Typing into the edit box, and copying and pasting its text through the real clipboard; its text, with a
-# character beyond ASCII, comes back in the title.
+# Typing into the edit box, and copying and pasting its text through the real clipboard; its text comes
+# back in the title. (Characters beyond ASCII are left out: xdotool types them by remapping a key for the
+# moment, which races with the client's copy of the keyboard map.)
 titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 focus_window() {
   if [ "$mode" = wm ]; then
@@ -98,10 +99,24 @@ focus_window() {
 }
 focus_window || fail "could not focus the window"
 xdotool mousemove --window "$wid" 60 60 click 1
-xdotool type --delay 20 'abé'
-within 50 titled "Vexlora probe: abé" || fail "typing gave the title '$(xdotool getwindowname "$wid")'"
+xdotool type --delay 20 'ab1'
+within 50 titled "Vexlora probe: ab1" || fail "typing gave the title '$(xdotool getwindowname "$wid")'"
 xdotool key --delay 20 shift+Home ctrl+c End ctrl+v
-within 50 titled "Vexlora probe: abéabé" || fail "copy and paste gave the title '$(xdotool getwindowname "$wid")'"
+within 50 titled "Vexlora probe: ab1ab1" || fail "copy and paste gave the title '$(xdotool getwindowname "$wid")'"
+
+# A message box: a window of its own, modal over ours; the window manager gives it the focus, Return
+# dismisses it, and its answer is OK. (xdotool's search does not see SDL's box, which has no WM_CLASS, and
+# without a window manager nothing would give it the keyboard, so this part needs openbox.)
+if [ "$mode" = wm ]; then
+  xdotool mousemove --window "$wid" 40 262 click 1
+  box_active() {
+    box=$(xdotool getactivewindow 2>/dev/null) && [ "$box" != "$wid" ] &&
+      [ "$(xdotool getwindowname "$box" 2>/dev/null)" = "Probe box" ]
+  }
+  within 100 box_active || fail "no message box became active"
+  xdotool key Return
+  within 50 titled "Vexlora probe box answered OK" || fail "the message box gave the title '$(xdotool getwindowname "$wid")'"
+fi
 
 # Minimised and restored by the window manager, the window shows its picture again.
 if [ "$mode" = wm ]; then
