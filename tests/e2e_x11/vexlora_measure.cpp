@@ -119,7 +119,8 @@ void Measure(std::int64_t launchNs, std::int64_t mainNs) {
     const std::uint64_t steps = StepsTaken.load();
     const auto start = Clock::now();
     Click(GoButton);
-    const bool started = WaitFor([steps] { return StepsTaken.load() > steps || !Moving.load(); }, 5, std::chrono::microseconds(20));
+    // The first batch (40 steps) is counted before any goal test, so a run is always seen to start.
+    const bool started = WaitFor([steps] { return StepsTaken.load() > steps; }, 5, std::chrono::microseconds(20));
     const bool reached = started && WaitFor([] { return !Moving.load(); }, Bound, std::chrono::microseconds(50));
     if (reached) {
       times.push_back(std::chrono::duration<double>(Clock::now() - start).count());

@@ -105,9 +105,22 @@ fi
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
 go=(47 76); visible=(20 122); speed=(47 150)
 
-# Go, then Visible unticked: the run goes on undrawn until the goal, which ends it by itself. About 3 runs in
-# 100 never reach the goal, so a run that takes too long is stopped and shaken anew.
+# Go; minimised and restored by the window manager during the run, the window shows its frame again.
 click "${go[@]}"
+timeout 5 xdotool windowminimize --sync "$wid" || fail "could not minimise the window"
+timeout 5 xdotool windowactivate --sync "$wid" || fail "could not restore the window"
+background_ok() {
+  shoot || { last="no screenshot"; return 1; }
+  for c in "${checks[@]}"; do
+    read -r name x y r g b <<<"$c"
+    case $name in slack-*) continue ;; esac  # a moving tile may cover the slack
+    [ "$(rgb_at "$x" "$y")" = "$r $g $b" ] || { last="$name at ($x,$y) is $(rgb_at "$x" "$y"), not $r $g $b"; return 1; }
+  done
+}
+within 50 background_ok || fail "picture after restoring: $last"
+
+# Visible unticked: the run goes on undrawn until the goal, which ends it by itself. About 3 runs in 100 never
+# reach the goal, so a run that takes too long is stopped and shaken anew.
 click "${visible[@]}"
 goal() { [ "$(title)" = "Goal achieved!" ]; }
 for attempt in 1 2 3 4 5 6; do
