@@ -29,6 +29,8 @@ struct Screen {
   std::vector<std::unique_ptr<NativeWindow>> windows;  // in creation order; closed ones stay readable
   std::string clipboard;
   std::vector<headless::ShownBox> boxes;
+  bool holdBoxes = false;
+  std::condition_variable boxReleased;
   // The wake: coalesced into one flag, waited for with a condition variable.
   bool woken = false;
   std::condition_variable wake;
@@ -152,8 +154,10 @@ void SetClipboardText(const std::string& text) {
 }
 
 int ShowMessageBox(NativeWindow* /*owner*/, const char* text, const char* caption) {
-  std::lock_guard<std::mutex> lock(TheScreen().lock);
-  TheScreen().boxes.push_back({text ? text : "", caption ? caption : ""});
+  Screen& s = TheScreen();
+  std::unique_lock<std::mutex> lock(s.lock);
+  s.boxes.push_back({text ? text : "", caption ? caption : ""});
+  s.boxReleased.wait(lock, [&s] { return !s.holdBoxes; });
   return IDOK;
 }
 
@@ -234,6 +238,15 @@ void ClearMessageBoxes() {
   TheScreen().boxes.clear();
 }
 
+void HoldMessageBoxes(bool hold) {
+  Screen& s = TheScreen();
+  {
+    std::lock_guard<std::mutex> lock(s.lock);
+    s.holdBoxes = hold;
+  }
+  s.boxReleased.notify_all();
+}
+
 void SetClipboard(const std::string& text) { backend::SetClipboardText(text); }
 std::string Clipboard() {
   std::string text;
@@ -250,6 +263,7 @@ void Reset() {
   s.windows.clear();
   s.clipboard.clear();
   s.boxes.clear();
+  s.holdBoxes = false;
   s.woken = false;
 }
 

@@ -38,10 +38,13 @@ bool IsMinimized();
 // How many times the client area was presented.
 long PresentCount();
 
-// Message boxes shown so far (text and caption); each was dismissed with OK at once.
+// Message boxes shown so far (text and caption); each is dismissed with OK at once unless held (below).
 struct ShownBox { std::string text, caption; };
 std::vector<ShownBox> MessageBoxes();
 void ClearMessageBoxes();
+// While held, a message box stays up (its MessageBoxA does not return) until the hold is lifted; for tests of
+// what the layer does meanwhile. Off at start.
+void HoldMessageBoxes(bool hold);
 
 void SetClipboard(const std::string& text);
 std::string Clipboard();

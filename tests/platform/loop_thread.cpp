@@ -1,6 +1,8 @@
 // The window-thread harness and the message log shared by the platform tests.
 #include "loop_thread.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +12,17 @@
 namespace {
 
 constexpr UINT RunFunction = WM_USER + 0x300;
+
+// Every test starts with no windows, classes or queued messages left by the one before, even when several
+// run in one process.
+class FreshLayer : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo& /*test*/) override { headless::Reset(); }
+};
+
+const bool FreshLayerInstalled = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshLayer);
+  return true;
+}();
 
 LRESULT RunnerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == RunFunction) {

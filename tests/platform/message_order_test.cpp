@@ -42,12 +42,21 @@ int RunLoop() {
   return static_cast<int>(msg.wParam);
 }
 
+class MessageOrder : public testing::Test {
+ protected:
+  void SetUp() override {
+    Log.Clear();
+    QuitOnDestroy = true;
+    QuitOnPaint = false;
+  }
+};
+
 HWND MakeRecordedWindow() {
   RegisterTestClass("Recorded", RecordingProc);
   return MakeMainWindow("Recorded");
 }
 
-TEST(MessageOrder, CreationSendsMinMaxCreateAndSizeBeforeReturning) {
+TEST_F(MessageOrder, CreationSendsMinMaxCreateAndSizeBeforeReturning) {
   HWND w = MakeRecordedWindow();
   ASSERT_NE(w, nullptr);
   const auto seen = Log.All();
@@ -67,7 +76,7 @@ TEST(MessageOrder, CreationSendsMinMaxCreateAndSizeBeforeReturning) {
   EXPECT_EQ(headless::Title(), "Test");
 }
 
-TEST(MessageOrder, ClientSizeFollowsTheFixedFrameMetrics) {
+TEST_F(MessageOrder, ClientSizeFollowsTheFixedFrameMetrics) {
   EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
   EXPECT_EQ(GetSystemMetrics(SM_CXFIXEDFRAME), 3);
   EXPECT_EQ(GetSystemMetrics(SM_CYFIXEDFRAME), 3);
@@ -76,7 +85,7 @@ TEST(MessageOrder, ClientSizeFollowsTheFixedFrameMetrics) {
   EXPECT_EQ(350 - 2 * GetSystemMetrics(SM_CYFIXEDFRAME) - GetSystemMetrics(SM_CYCAPTION), 325);
 }
 
-TEST(MessageOrder, MinMaxInfoChangesDoNotShrinkTheFixedWindow) {
+TEST_F(MessageOrder, MinMaxInfoChangesDoNotShrinkTheFixedWindow) {
   static const auto proc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_GETMINMAXINFO) {
       auto* info = reinterpret_cast<MINMAXINFO*>(l);
@@ -94,7 +103,7 @@ TEST(MessageOrder, MinMaxInfoChangesDoNotShrinkTheFixedWindow) {
   EXPECT_EQ(r.bottom, 325);
 }
 
-TEST(MessageOrder, PostedMessagesComeBeforeThePaint) {
+TEST_F(MessageOrder, PostedMessagesComeBeforeThePaint) {
   HWND w = MakeRecordedWindow();  // its whole client area starts invalid
   Log.Clear();
   QuitOnPaint = true;
@@ -104,7 +113,7 @@ TEST(MessageOrder, PostedMessagesComeBeforeThePaint) {
   EXPECT_EQ(Log.Numbers(), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_PAINT}));
 }
 
-TEST(MessageOrder, PostedPaintIsDeliveredWithNothingInvalid) {
+TEST_F(MessageOrder, PostedPaintIsDeliveredWithNothingInvalid) {
   HWND w = MakeRecordedWindow();
   QuitOnPaint = true;
   RunLoop();  // the first, made-up paint validates the window
@@ -115,7 +124,7 @@ TEST(MessageOrder, PostedPaintIsDeliveredWithNothingInvalid) {
   EXPECT_EQ(Log.Numbers(), (std::vector<UINT>{WM_PAINT, WM_USER}));
 }
 
-TEST(MessageOrder, InvalidateRectBringsOnePaint) {
+TEST_F(MessageOrder, InvalidateRectBringsOnePaint) {
   HWND w = MakeRecordedWindow();
   QuitOnPaint = true;
   RunLoop();
@@ -127,7 +136,7 @@ TEST(MessageOrder, InvalidateRectBringsOnePaint) {
   EXPECT_EQ(Log.Numbers(), (std::vector<UINT>{WM_PAINT}));
 }
 
-TEST(MessageOrder, QuitEndsTheLoopWithItsCodeAfterPostedMessages) {
+TEST_F(MessageOrder, QuitEndsTheLoopWithItsCodeAfterPostedMessages) {
   HWND w = MakeRecordedWindow();
   Log.Clear();
   PostMessageA(w, WM_USER, 0, 0);
@@ -136,7 +145,7 @@ TEST(MessageOrder, QuitEndsTheLoopWithItsCodeAfterPostedMessages) {
   EXPECT_EQ(Log.Numbers(), (std::vector<UINT>{WM_USER}));
 }
 
-TEST(MessageOrder, PostingToAGoneWindowFailsAndItsQueuedMessagesAreDropped) {
+TEST_F(MessageOrder, PostingToAGoneWindowFailsAndItsQueuedMessagesAreDropped) {
   HWND w = MakeRecordedWindow();
   PostMessageA(w, WM_USER, 0, 0);
   QuitOnDestroy = false;
@@ -165,7 +174,7 @@ const CloseCase CloseCases[] = {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-class Closing : public testing::TestWithParam<CloseCase> {};
+class Closing : public MessageOrder, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(Closing, EndsInDestroy) {
   HWND w = MakeRecordedWindow();

@@ -1,6 +1,7 @@
 // The composed client area as presented: background, the controls' 3-D edges, focus, drawing from a worker.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "control_panel.h"
@@ -135,6 +136,51 @@ TEST_F(PixelTest, PaintEraseBringsBackgroundAndControls) {
   EXPECT_EQ(headless::ClientPixel(5, 50), Face);
   EXPECT_EQ(headless::ClientPixel(GoPlace.left, GoPlace.top), White);
   EXPECT_EQ(headless::ClientPixel(EditPlace.left, EditPlace.top), Shadow);
+}
+
+TEST_F(PixelTest, NothingChangedMeansNothingPresented) {
+  const long before = headless::PresentCount();
+  PostMessageA(panel.main, WM_USER, 0, 0);
+  Settle();
+  Settle();
+  EXPECT_EQ(headless::PresentCount(), before);
+  SetWindowTextA(panel.go, "Stop");
+  Settle();
+  EXPECT_GT(headless::PresentCount(), before);
+}
+
+TEST_F(PixelTest, WorkerDrawsWhileTheWindowsThreadHandlesInput) {
+  // The worker copies into the window while the window's thread redraws controls and presents: every pixel
+  // access holds the picture's guard.
+  std::atomic<bool> stop{false};
+  std::thread worker([this, &stop] {
+    TBitmap image;
+    image.SetPixelFormat(pf24bit);
+    image.SetWidth(121);
+    image.SetHeight(81);
+    for (int i = 0; !stop.load(); ++i) {
+      image.Canvas->Brush->Color = i % 2 ? clYellow : clSkyBlue;
+      image.Canvas->FillRect(RECT{0, 0, 121, 81});
+      HDC dc = GetDC(panel.main);
+      BitBlt(dc, 195, 100, 121, 81, image.Canvas->Handle(), 0, 0, SRCCOPY);
+      ReleaseDC(panel.main, dc);
+    }
+    image.Canvas->Brush->Color = clRed;
+    image.Canvas->FillRect(RECT{0, 0, 121, 81});
+    HDC dc = GetDC(panel.main);
+    BitBlt(dc, 195, 100, 121, 81, image.Canvas->Handle(), 0, 0, SRCCOPY);
+    ReleaseDC(panel.main, dc);
+  });
+  for (int i = 0; i < 20; ++i) {
+    headless::Click(Middle(VisiblePlace).x, Middle(VisiblePlace).y);
+    Settle();
+  }
+  stop = true;
+  worker.join();
+  Settle();
+  EXPECT_EQ(NotificationsWithCode(BN_CLICKED).size(), 20u);
+  EXPECT_EQ(headless::ClientPixel(195, 100), clRed);
+  EXPECT_EQ(headless::ClientPixel(315, 180), clRed);
 }
 
 }  // namespace

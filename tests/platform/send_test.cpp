@@ -147,4 +147,35 @@ TEST(MessageBox, IsShownModallyAndRecorded) {
   EXPECT_EQ(boxes[0].caption, "Error");
 }
 
+// Waits (bounded) until a message box has been put up.
+bool BoxShown() {
+  const auto until = Clock::now() + 5s;
+  while (headless::MessageBoxes().empty()) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+TEST(MessageBox, SendsDuringTheBoxNeverWaitForIt) {
+  // While the box is up the window's thread cannot answer: a send is refused at once, a title change is
+  // kept and carried out as soon as the box goes away.
+  LoopThread loop(MakeMain);
+  headless::HoldMessageBoxes(true);
+  auto box = std::async(std::launch::async, [&loop] {
+    loop.Run([] { MessageBoxA(Main, "text", "caption", MB_OK); });
+  });
+  ASSERT_TRUE(BoxShown());
+  const auto start = Clock::now();
+  EXPECT_EQ(OnOtherThread([] { return SendMessageA(Main, Ask, 1, 1); }), 0);
+  EXPECT_TRUE(OnOtherThread([] { return SetWindowTextA(Main, "Goal achieved!"); }));
+  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_EQ(headless::Title(), " Vexlora");
+  headless::HoldMessageBoxes(false);
+  ASSERT_EQ(box.wait_for(5s), std::future_status::ready);
+  ASSERT_TRUE(headless::WaitInputHandled());
+  EXPECT_EQ(headless::Title(), "Goal achieved!");
+  EXPECT_EQ(OnOtherThread([] { return SendMessageA(Main, Ask, 1, 1); }), 3);  // answered again afterwards
+}
+
 }  // namespace
