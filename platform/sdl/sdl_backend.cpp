@@ -105,7 +105,9 @@ bool Open(std::string* error) {
     return false;
   }
   SDL_StartTextInput();
-  sdl_wake::Opened(std::strcmp(driver, "x11") != 0);
+  const bool x11Driver = std::strcmp(driver, "x11") == 0;
+  if (x11Driver) sdl_x11::WatchForLostDisplay();
+  sdl_wake::Opened(!x11Driver);
   return true;
 }
 
@@ -113,13 +115,15 @@ void Close() {
   using namespace sdl_state;
   if (!opened) return;
   sdl_wake::Closing();  // from here on no other thread touches SDL
+  // After the X server went away SDL would wait forever for its windows to unmap; the process is ending.
+  const bool lost = sdl_x11::DisplayLost();
   for (NativeWindow* w : windows) {
-    SDL_DestroyWindow(w->window);
+    if (!lost) SDL_DestroyWindow(w->window);
     delete w;
   }
   windows.clear();
   sdl_x11::Detach();
-  SDL_Quit();
+  if (!lost) SDL_Quit();
 }
 
 void ScreenSize(int* width, int* height) {

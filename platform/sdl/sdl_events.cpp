@@ -211,6 +211,10 @@ void Closing() {
 }
 
 void DestroyWindow(SDL_Window* window) {
+  if (!sdlWait) {
+    SDL_DestroyWindow(window);  // no other thread calls into SDL
+    return;
+  }
   std::lock_guard<std::mutex> lock(pushMutex);
   SDL_DestroyWindow(window);
 }

@@ -12,7 +12,7 @@ void Opened(bool waitInSdl);
 void WaitInSdlFromNowOn();
 // Before SDL goes down: waits for a wake that is pushing an event, and lets no other one start.
 void Closing();
-// Destroys a window while no other thread is inside SDL pushing a wake: SDL aims its wake-up at a window.
+// Destroys a window while no other thread is inside SDL pushing a wake (SDL aims its wake-up at a window).
 void DestroyWindow(SDL_Window* window);
 
 }  // namespace sdl_wake

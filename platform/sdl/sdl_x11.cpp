@@ -3,9 +3,19 @@
 
 #include <SDL_syswm.h>
 
+#include <atomic>
+#include <cstdio>
+
 namespace {
 
 Display* display = nullptr;
+std::atomic<bool> displayLost{false};
+
+// Xlib ends the program when this returns; the exit handlers then see DisplayLost().
+int OnLostDisplay(Display*) {
+  if (!displayLost.exchange(true)) std::fputs("lost the connection to the display\n", stderr);
+  return 0;
+}
 
 }  // namespace
 
@@ -29,5 +39,9 @@ bool FlushAndCheckQueued() {
   XFlush(display);
   return XEventsQueued(display, QueuedAlready) > 0;
 }
+
+void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
+
+bool DisplayLost() { return displayLost; }
 
 }  // namespace sdl_x11

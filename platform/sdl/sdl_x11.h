@@ -14,4 +14,11 @@ int ConnectionFd();
 // Sends what is buffered; true when Xlib already holds events that SDL has not taken yet.
 bool FlushAndCheckQueued();
 
+// From now on a lost X connection (the server went away) ends the program with one line and exit code 1,
+// and leaves SDL alone on the way out: SDL would wait forever on the dead connection for its windows to
+// unmap.
+void WatchForLostDisplay();
+// True once the X connection was lost.
+bool DisplayLost();
+
 }  // namespace sdl_x11

@@ -19,7 +19,11 @@ tmp=$(mktemp -d)
 pid=""
 wm=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  if [ -n "$pid" ]; then  # a probe left behind after a failure: asked to close, then made to
+    kill "$pid" 2>/dev/null
+    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  fi
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   rm -rf "$tmp"
 }
