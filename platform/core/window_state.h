@@ -175,7 +175,7 @@ void DrawControl(HWND hWnd);  // redraws a control into its top-level's picture;
 // Advances the focused edit box's caret blink; milliseconds until its next change, or -1 when none blinks.
 int CaretBlinkTick(ThreadQueue& q);
 
-// Installs SIGINT/SIGTERM handling once; SignalCloseRequested takes a pending request.
+// Installs SIGINT/SIGTERM handling once; TakeSignalCloseRequest takes a pending request (true once per signal).
 void InstallCloseSignals();
 bool TakeSignalCloseRequest();
 
