@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Vexlora's one entry point for people and CI:
 #   ./dev.sh run    install what is missing, build, start the toy
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test: plainly, then under
+#                   AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
+#   ./dev.sh quick  only the plain build and its tests
 #   ./dev.sh deps   only install what is missing
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -36,6 +38,32 @@ build() {  # build DIR [cmake args...]
   cmake --build "$dir" -j "$(nproc)"
 }
 
+run_ctest() {  # run_ctest DIR [ctest args...]
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+}
+
+plain_tests() {
+  build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  run_ctest build
+}
+
+# The fuzz campaign builds its own sanitized binary; the real-window tests need no second sanitizer pass
+# under ThreadSanitizer, whose runtime does not see the X and SDL libraries' own synchronisation.
+SAN_DIR=$PWD/tests/sanitizers
+sanitizer_tests() {
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXLORA_SANITIZE="address;undefined" -DVEXLORA_WITH_BENCH=OFF
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+  LSAN_OPTIONS="suppressions=$SAN_DIR/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    run_ctest build-asan -E 'speed_text_fuzz'
+  echo "== ThreadSanitizer"
+  build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEXLORA_SANITIZE=thread -DVEXLORA_WITH_BENCH=OFF -DVEXLORA_WITH_SDL=OFF
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SAN_DIR/tsan.supp" \
+    run_ctest build-tsan -E 'speed_text_fuzz'
+}
+
 case "${1:-}" in
   deps)
     install_missing
@@ -45,10 +73,14 @@ case "${1:-}" in
     build build -DCMAKE_BUILD_TYPE=Release
     exec ./build/app/vexlora
     ;;
+  quick)
+    install_missing
+    plain_tests
+    ;;
   test)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    plain_tests
+    sanitizer_tests
     ;;
   *)
     echo "usage: ./dev.sh run | test | deps" >&2
