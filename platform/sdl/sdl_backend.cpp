@@ -1,7 +1,6 @@
 // The SDL backend's lifetime, screen size, clipboard and message boxes.
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "platform/core/backend.h"
 #include "platform/sdl/sdl_state.h"
@@ -57,7 +56,6 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 }  // namespace
@@ -100,7 +98,7 @@ bool Open(std::string* error) {
   }
   wakeEventType = SDL_RegisterEvents(1);
   if (wakeEventType == static_cast<Uint32>(-1)) {
-    if (error) *error = "no graphical display: SDL has no event type left for wake-ups";
+    if (error) *error = "the window system cannot be used: SDL has no event type left for wake-ups";
     SDL_Quit();
     return false;
   }
