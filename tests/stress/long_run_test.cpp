@@ -1,0 +1,56 @@
+// Ten million motion steps from random deals: the multisets of |VX| and of |VY| never change, whatever
+// the speed, because a step only exchanges velocity components between tiles or negates them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "board/game_state.h"
+#include "board/shuffle.h"
+#include "motion/step_motion.h"
+#include "tests/board/board_test_support.h"
+
+namespace {
+
+using TSpeeds = std::array<long double, 10>;  // sorted |VX| of tiles 1..5, then sorted |VY|
+
+TSpeeds Speeds() {
+  TSpeeds s;
+  for (int n = 1; n <= 5; ++n) {
+    s[n - 1] = std::fabs(Tiles[n].VX);
+    s[n + 4] = std::fabs(Tiles[n].VY);
+  }
+  std::sort(s.begin(), s.begin() + 5);
+  std::sort(s.begin() + 5, s.end());
+  return s;
+}
+
+// Divisors from the ordinary to the absurd: tiles that bounce about, that leave the field for good, whose
+// positions become infinite and then NaN, and that never move at all.
+const long double Divisors[] = {0.5L, 0.1L, 2.0L, 0.01L, 1e-300L, 1e-4900L, 2e-4933L, 1e4900L};
+
+TEST(LongRun, TenMillionStepsKeepTheSpeedsOfEveryRun) {
+  FieldRect = PlayingField;
+  TTestClock clock(2024);
+  constexpr int Deals = 40;
+  constexpr int StepsPerDeal = 250000;  // 40 deals: ten million steps
+  constexpr int StepsPerCheck = 8;      // checked often enough to name the step where it went wrong
+  std::uint64_t steps = 0;
+  for (int deal = 0; deal < Deals; ++deal) {
+    NewGame();
+    RandomizeVelocities(Divisors[deal % std::size(Divisors)]);
+    const TSpeeds start = Speeds();
+    for (int i = 0; i < StepsPerDeal; i += StepsPerCheck) {
+      for (int k = 0; k < StepsPerCheck; ++k) StepMotion();
+      steps += StepsPerCheck;
+      // NaN never occurs among the speeds: no arithmetic is done on them.
+      ASSERT_EQ(Speeds(), start) << "deal " << deal << " (divisor " << Divisors[deal % std::size(Divisors)]
+                                 << "), after step " << i + StepsPerCheck;
+    }
+  }
+  EXPECT_EQ(steps, 10000000u);
+}
+
+}  // namespace
