@@ -70,8 +70,18 @@ void ReplaceSelection(HWND hWnd, const std::string& text) {
   const std::string& old = hWnd->text;
   const std::size_t from = SelStart(st), to = SelEnd(st);
   const std::string before = old.substr(0, from), after = old.substr(to);
-  std::size_t take = text.size();
-  while (take > 0 && !Fits(hWnd, before + text.substr(0, take) + after)) --take;
+  // The longest start of `text` that fits. Widths only grow as characters are added, so a binary search
+  // finds it in a few measurements; trying one length after another would freeze the window on a long paste.
+  std::size_t fitting = 0, tooLong = text.size() + 1;
+  while (tooLong - fitting > 1) {
+    const std::size_t middle = fitting + (tooLong - fitting) / 2;
+    if (Fits(hWnd, before + text.substr(0, middle) + after)) {
+      fitting = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  const std::size_t take = fitting;
   if (take == 0 && !text.empty()) {
     Notify(hWnd, EN_MAXTEXT);
     return;

@@ -57,6 +57,8 @@ const TExtreme Extremes[] = {
     {"Huge", "1e4900", Velocities::Crawl},
 };
 
+void PrintTo(const TExtreme& c, std::ostream* out) { *out << c.typed; }
+
 constexpr int SomeLayout[5] = {2, 5, 4, 1, 3};  // not the goal: a crawling run never ends by itself
 
 class ExtremeSpeedTest : public apptest::AppTest, public ::testing::WithParamInterface<TExtreme> {

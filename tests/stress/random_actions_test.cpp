@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -102,6 +103,8 @@ struct TStressCase {
   std::uint64_t seed;
   int actions;
 };
+
+void PrintTo(const TStressCase& c, std::ostream* out) { *out << c.name; }
 
 int ActionCount(int fallback) {
   const char* soak = std::getenv("VEXLORA_STRESS_ACTIONS");

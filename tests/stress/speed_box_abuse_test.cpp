@@ -52,17 +52,21 @@ void ExpectFullBoxOf(const std::string& whole) {
   EXPECT_EQ(apptest::SpeedText(), held) << "a full box took one more character";
 }
 
-TEST_F(SpeedBoxTest, PastingTenThousandDigitsKeepsWhatFits) {
+// A paste keeps what fits and leaves the window answering: the box is measured a few times, not once per
+// character of the paste.
+class LongPasteTest : public apptest::AppTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongPasteTest, KeepsWhatFitsAndTheWindowAnswers) {
   StartProgram();
   std::string digits;
-  for (int i = 0; i < 10000; ++i) digits += static_cast<char>('1' + i % 9);
+  for (int i = 0; i < GetParam(); ++i) digits += static_cast<char>('1' + i % 9);
   headless::SetClipboard(digits);
   SelectAllInBox();
   headless::PressKey('V', ModCtrl);
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(headless::WaitInputHandled(30000)) << "the paste hangs the window";
+  ASSERT_TRUE(headless::WaitInputHandled(10000)) << "the paste hangs the window";
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "[ figures  ] a paste of 10000 characters took " << ms << " ms\n";
+  std::cout << "[ figures  ] a paste of " << GetParam() << " characters took " << ms << " ms\n";
   ExpectFullBoxOf(digits);
   // What was kept is a number like any other.
   apptest::StageEndlessRun();
@@ -71,6 +75,8 @@ TEST_F(SpeedBoxTest, PastingTenThousandDigitsKeepsWhatFits) {
   apptest::Click(GoPoint);
   EXPECT_TRUE(Idle());
 }
+
+INSTANTIATE_TEST_SUITE_P(Characters, LongPasteTest, ::testing::Values(10000, 200000));
 
 // Ten thousand bytes of everything a clipboard may hold; only printable Latin-1 reaches the box.
 TEST_F(SpeedBoxTest, PastingControlsAndOtherScriptsKeepsOnlyPrintableLatin1) {
@@ -189,6 +195,8 @@ struct TLongText {
   bool runs;
   std::string message;  // for a text that is no number: the message, with the text as read
 };
+
+void PrintTo(const TLongText& c, std::ostream* out) { *out << c.name; }
 
 class LongSpeedTextTest : public apptest::AppTest, public ::testing::WithParamInterface<TLongText> {};
 
