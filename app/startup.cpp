@@ -19,7 +19,7 @@ constexpr int WindowWidth = 450;
 constexpr int WindowHeight = 350;
 constexpr DWORD MainWindowStyle = WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX;  // fixed size, no maximise
 static_assert(MainWindowStyle == 0x100A0000);
-// The worker ends within a step or a 10 ms pause once Running is lowered; this bound is only a safety net.
+// The worker ends within a batch of steps once Running is lowered; this bound is only a safety net.
 constexpr DWORD WorkerEndTimeoutMs = 10000;
 
 MSG Msg;

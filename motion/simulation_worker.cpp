@@ -1,7 +1,6 @@
 // The worker's loops: an idle wait on the flags, batches of motion steps, redraws and the end of a run at the goal.
 #include "motion/simulation_worker.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -18,10 +17,11 @@ namespace {
 std::mutex WakeMutex;
 std::condition_variable WakeSignal;
 
-// The idle pause: at most 10 ms, cut short when a run starts or the program closes.
+// The idle pause lasts until a run starts or the program closes. Every writer that raises Moving or lowers
+// Running calls WakeWorker, so no timed poll is needed: an idle program costs no processor time at all.
 void IdlePause() {
   std::unique_lock<std::mutex> wake(WakeMutex);
-  WakeSignal.wait_for(wake, std::chrono::milliseconds(10), [] { return Moving.load() || !Running.load(); });
+  WakeSignal.wait(wake, [] { return Moving.load() || !Running.load(); });
 }
 
 // The goal: title, a last picture, the run lowered, and a click of Go/Stop queued for the window's thread.

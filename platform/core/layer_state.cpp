@@ -96,7 +96,10 @@ void EnsureBackend() {
 
 void MarkSurfaceChanged(HWND top) {
   if (top == nullptr) return;
-  top->dirty.store(true);
+  // Only the change from shown to changed needs a wake: while the flag is up, the window's thread has a
+  // present pending and shows the latest pixels by itself. A worker drawing tens of thousands of times a
+  // second thus costs the window's thread one wake per present, not one per drawing.
+  if (top->dirty.exchange(true)) return;
   // The window's own thread looks at the flag before it next waits; any other thread must wake it.
   if (!OnWindowThread(top)) backend::Wake();
 }
