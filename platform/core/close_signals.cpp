@@ -68,3 +68,5 @@ void InstallCloseSignals() {
 }
 
 bool TakeSignalCloseRequest() { return closeRequested.load() && closeRequested.exchange(false); }
+
+bool SignalCloseRequested() { return closeRequested.load(); }

@@ -178,6 +178,8 @@ int CaretBlinkTick(ThreadQueue& q);
 // Installs SIGINT/SIGTERM handling once; TakeSignalCloseRequest takes a pending request (true once per signal).
 void InstallCloseSignals();
 bool TakeSignalCloseRequest();
+// True while a request is pending; leaves it for the loop (any thread, e.g. while a modal box blocks the loop).
+bool SignalCloseRequested();
 
 // Window classes: the program's registered ones and the layer's own "BUTTON" and "EDIT".
 struct WindowClassInfo {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/backend.h"
+#include "platform/sdl/sdl_modal_close.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_x11.h"
@@ -149,6 +150,7 @@ void SetClipboardText(const std::string& text) {
 }
 
 int ShowMessageBox(NativeWindow* owner, const char* text, const char* caption) {
+  const sdl_modal_close::Watch watch;  // a close asked for meanwhile ends the box
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, sdl_state::Latin1ToUtf8(caption).c_str(),
                            sdl_state::Latin1ToUtf8(text).c_str(), owner ? owner->window : nullptr);
   return IDOK;

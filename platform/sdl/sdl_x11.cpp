@@ -11,6 +11,18 @@ namespace {
 Display* display = nullptr;
 std::atomic<bool> displayLost{false};
 
+struct CloseAtoms {
+  Atom protocols, deleteWindow;
+};
+
+// A client message from the window manager asking to close a window (WM_DELETE_WINDOW). Runs with the
+// connection locked: no Xlib calls in here.
+Bool IsCloseRequest(Display*, XEvent* e, XPointer arg) {
+  const auto* atoms = reinterpret_cast<const CloseAtoms*>(arg);
+  return e->type == ClientMessage && e->xclient.message_type == atoms->protocols && e->xclient.format == 32 &&
+         static_cast<Atom>(e->xclient.data.l[0]) == atoms->deleteWindow;
+}
+
 // Xlib ends the program when this returns; the exit handlers then see DisplayLost().
 int OnLostDisplay(Display*) {
   if (!displayLost.exchange(true)) std::fputs("lost the connection to the display\n", stderr);
@@ -43,5 +55,16 @@ bool FlushAndCheckQueued() {
 void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
 
 bool DisplayLost() { return displayLost; }
+
+// Xlib locks the connection itself (libX11 makes every display thread-safe), and SDL reads no events while
+// the window's thread waits for a message box.
+bool CloseRequestWaiting() {
+  if (display == nullptr || displayLost) return false;
+  CloseAtoms atoms{XInternAtom(display, "WM_PROTOCOLS", False), XInternAtom(display, "WM_DELETE_WINDOW", False)};
+  XEvent e;
+  if (!XCheckIfEvent(display, &e, IsCloseRequest, reinterpret_cast<XPointer>(&atoms))) return false;
+  XPutBackEvent(display, &e);
+  return true;
+}
 
 }  // namespace sdl_x11

@@ -21,4 +21,9 @@ void WatchForLostDisplay();
 // True once the X connection was lost.
 bool DisplayLost();
 
+// True when the window manager has asked to close one of our windows and SDL has not taken the request
+// yet; the request stays queued for SDL. May be called from another thread while the window's thread
+// waits for a message box.
+bool CloseRequestWaiting();
+
 }  // namespace sdl_x11

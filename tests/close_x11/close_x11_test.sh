@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Closes the real program again and again at random moments, under one virtual X server with a window
+# manager: idle, during runs with Visible ticked and unticked, right after the goal, minimised, and with the
+# message box for a speed that is no number open. Closes come as a person's would: Alt+F4, the window
+# manager's close as a taskbar asks for it (the only way to a minimised window), or SIGTERM. Every close
+# must end the program with exit code 0 within the limit, and nothing may appear on its error output that
+# a sanitizer reports.
+#   close_x11_test.sh PROGRAM NET_CLOSE_WINDOW [COUNT [SEED [LIMIT_MS [LEAK_SCAN_MS]]]]
+# LEAK_SCAN_MS, for a program built with AddressSanitizer: LeakSanitizer scans the heap after the program
+# has ended its work, which takes a few hundred milliseconds of its own. Every other close then runs
+# without that scan and is held to LIMIT_MS; the others scan for leaks and are allowed LEAK_SCAN_MS more.
+set -u
+program=$1
+net_close=$2
+count=${3:-200}
+seed=${4:-1}
+limit_ms=${5:-300}
+leak_scan_ms=${6:-0}
+
+if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
+  # A random first display number keeps parallel runs from racing for the same one.
+  exec env VEXLORA_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) \
+    -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+RANDOM=$seed
+tmp=$(mktemp -d)
+pid=""
+wm=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL (close $i, $scene, $how): $*"
+  [ -s "$tmp/err" ] && sed 's/^/vexlora: /' "$tmp/err" | head -n 60
+  exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# A pause of a random length from 0 to $1 milliseconds.
+pause_upto() { sleep "0.$(printf '%03d' $((RANDOM % ($1 + 1))))"; }
+# Polls a command every 10 ms until it succeeds, for at most $1 milliseconds.
+within_ms() {
+  local end=$(($(now_ms) + $1)); shift
+  until "$@"; do
+    [ "$(now_ms)" -ge "$end" ] && return 1
+    sleep 0.01
+  done
+}
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+i=0 scene=start how=-
+within_ms 10000 xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+
+find_window() { wid=$(xdotool search --pid "$pid" --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
+# Mapped and framed by the window manager: clicks and keys now land where they are aimed.
+managed() {
+  xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =
+}
+title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
+box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+go() { click 47 76; }
+visible() { click 20 122; }
+
+scenes=(idle idle run run hidden hidden goal minimised minimised_run box box idle run hidden)
+declare -A tried
+spread=()
+slowest=0 slowest_at="" total=0 goals=0 timed=0 scanned=0 slowest_scanned=0
+for ((i = 1; i <= count; i++)); do
+  scene=${scenes[RANDOM % ${#scenes[@]}]}
+  allowed=$limit_ms
+  options=${ASAN_OPTIONS:-}
+  if [ "$leak_scan_ms" -gt 0 ]; then
+    if ((i % 2)); then
+      options="${options:+$options:}detect_leaks=0"
+    else
+      allowed=$((limit_ms + leak_scan_ms))
+    fi
+  fi
+  ASAN_OPTIONS=$options "$program" >/dev/null 2>"$tmp/err" &
+  pid=$!
+  within_ms 20000 find_window || fail "no window appeared"
+  within_ms 5000 managed || fail "the window manager did not take the window"
+
+  # Alt+F4 reaches only the active window; a minimised window or one under a modal box is closed as a
+  # taskbar would do it.
+  methods=(key key wm term)
+  case $scene in
+    idle) pause_upto 250 ;;
+    run) go; pause_upto 250 ;;
+    hidden) visible; go; pause_upto 250 ;;
+    goal)
+      # Unticked, a run reaches the goal within seconds; the close follows the title change at once.
+      visible; go
+      within_ms 5000 title_is "Goal achieved!" && goals=$((goals + 1))
+      ;;
+    minimised | minimised_run)
+      [ "$scene" = minimised_run ] && go
+      xdotool windowminimize --sync "$wid" 2>/dev/null || fail "could not minimise"
+      pause_upto 150
+      methods=(wm term)
+      ;;
+    box)
+      # As a person would, tries again when the first attempt went astray.
+      for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$wid" 2>/dev/null || fail "could not activate"
+        click 47 150
+        xdotool key --clearmodifiers Home shift+End
+        xdotool type abc
+        go
+        within_ms 2000 box_open && break
+      done
+      box_open || fail "no message box for the speed 'abc'"
+      pause_upto 150
+      methods=(wm term)
+      ;;
+  esac
+  how=${methods[RANDOM % ${#methods[@]}]}
+  [ "$how" = key ] && { xdotool windowactivate --sync "$wid" 2>/dev/null || fail "could not activate"; }
+
+  start=$(date +%s%N)
+  case $how in
+    key) xdotool key --clearmodifiers alt+F4 ;;
+    wm) "$net_close" "$wid" ;;
+    term) kill -TERM "$pid" ;;
+  esac
+  # A watchdog ends a program that hangs; wait returns the moment the program ends.
+  (sleep 10; kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
+  wait "$pid"
+  rc=$?
+  end=$(date +%s%N)
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  pid=""
+  ms=$(((end - start) / 1000000))
+
+  [ "$rc" -eq 0 ] || fail "exit code $rc after ${ms} ms"
+  [ "$ms" -le "$allowed" ] || fail "took ${ms} ms to end, more than ${allowed} ms"
+  if grep -qE 'ERROR: (LeakSanitizer|AddressSanitizer)|runtime error|WARNING: ThreadSanitizer' "$tmp/err"; then
+    fail "a sanitizer reported"
+  fi
+  within_ms 2000 eval '! box_open' || fail "the message box outlived the program"
+  tried[$scene]=$((${tried[$scene]:-0} + 1))
+  if [ "$allowed" -gt "$limit_ms" ]; then  # with the leak scan
+    scanned=$((scanned + 1))
+    if [ "$ms" -gt "$slowest_scanned" ]; then slowest_scanned=$ms; fi
+    continue
+  fi
+  timed=$((timed + 1))
+  total=$((total + ms))
+  bucket=$((ms <= 150 ? 0 : ms <= 200 ? 1 : ms <= 250 ? 2 : 3))
+  spread[$bucket]=$((${spread[$bucket]:-0} + 1))
+  if [ "$ms" -gt "$slowest" ]; then slowest=$ms slowest_at="close $i ($scene, $how)"; fi
+done
+
+summary=""
+for s in "${scenes[@]}"; do
+  case " $summary" in *" $s "*) continue ;; esac
+  summary+="$s ${tried[$s]:-0}, "
+done
+echo "closes: $count (${summary%, }); goals reached before the close: $goals"
+echo "slowest close: $slowest ms at $slowest_at; mean $((total / timed)) ms over $timed closes"
+echo "closes within 150 ms: ${spread[0]:-0}, 151-200 ms: ${spread[1]:-0}, 201-250 ms: ${spread[2]:-0}, over 250 ms: ${spread[3]:-0}"
+[ "$scanned" -gt 0 ] && echo "closes with LeakSanitizer's scan: $scanned, slowest $slowest_scanned ms"
+echo "PASS"
