@@ -130,6 +130,8 @@ TEST_P(ExtremeSpeedTest, GoStopAndResetRecover) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(StepsUnderLock(), steps);
     EXPECT_TRUE(apptest::SameTiles(before, apptest::SnapshotTiles()));
+    ASSERT_TRUE(CloseProgram());  // while the test's clock still stands in for the system's
+    EXPECT_EQ(exitCode_, 0);
     return;
   }
   ASSERT_GT(divisor, 0);
