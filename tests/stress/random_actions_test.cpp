@@ -72,6 +72,7 @@ constexpr int GoalCells[5] = {1, 2, 3, 4, 5};
 constexpr const char* CrawlSpeed = "1e4900";  // tiles that never leave their cells
 
 enum class Action { Go, Visible, Reset, Type, TypeDuringRun, Minimize, Restore, Repaint, Pause, StagedGoal };
+constexpr int ActionKinds = static_cast<int>(Action::StagedGoal) + 1;
 const char* Name(Action a) {
   switch (a) {
     case Action::Go: return "Go/Stop";
@@ -119,18 +120,21 @@ std::uint64_t Seed(std::uint64_t fallback) {
 
 std::string Held(const TSpeedText& t) { return t.held != nullptr ? t.held : t.typed; }
 
-// What Go makes of a text in the box, for the rare text the test did not choose from its table.
-Kind KindOf(std::string text) {
+// The box's text as ReadSpeed reads it: its first full stop turned into a comma.
+std::string AsRead(std::string text) {
   if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = ',';
+  return text;
+}
+
+// What Go makes of a text in the box, for the rare text the test did not choose from its table.
+Kind KindOf(const std::string& text) {
   long double speed;
-  if (!ParseSpeedText(text.c_str(), &speed)) return Kind::NotANumber;
+  if (!ParseSpeedText(AsRead(text).c_str(), &speed)) return Kind::NotANumber;
   return speed > 0 ? Kind::Run : Kind::Ignored;
 }
 
-// What the conversion reports: the text as ReadSpeed read it, its first full stop turned into a comma.
-std::string NotANumberMessage(std::string text) {
-  if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = ',';
-  return "'" + text + "' is not a valid floating point value";
+std::string NotANumberMessage(const std::string& text) {
+  return "'" + AsRead(text) + "' is not a valid floating point value";
 }
 
 class RandomActionsTest : public apptest::AppTest, public ::testing::WithParamInterface<TStressCase> {
@@ -154,7 +158,7 @@ class RandomActionsTest : public apptest::AppTest, public ::testing::WithParamIn
 
   struct TFigures {
     int actions = 0, goals = 0, stagedGoals = 0, boxes = 0, fieldChecks = 0, fieldSkips = 0, idleWaits = 0;
-    int counts[10] = {};
+    int counts[ActionKinds] = {};
   };
 
   void SetUp() override { headless::ClearMessageBoxes(); }
@@ -423,7 +427,7 @@ class RandomActionsTest : public apptest::AppTest, public ::testing::WithParamIn
 
     const TWatchReport report = WatchReport();
     std::cout << "[ figures  ] seed " << seed << ": " << figures_.actions << " actions in " << seconds << " s;";
-    for (int a = 0; a <= static_cast<int>(Action::StagedGoal); ++a) {
+    for (int a = 0; a < ActionKinds; ++a) {
       std::cout << " " << Name(static_cast<Action>(a)) << " " << figures_.counts[a] << ",";
     }
     std::cout << "\n[ figures  ] goals " << GoalsPosted() << " (staged " << figures_.stagedGoals << "), message boxes "
