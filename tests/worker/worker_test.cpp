@@ -200,21 +200,24 @@ TEST_F(WorkerTest, DrawsEveryFortyStepsWhileShowMotionIsRaisedAndNoneWhileLowere
 }
 
 TEST_F(WorkerTest, StopMidBatchCompletesTheStepAndTheNextRunCountsAFreshForty) {
-  ShowMotion = true;
+  // No drawing while a stop inside a batch is sought: where a draw takes much longer than forty steps (a
+  // sanitized build), most stops would come while it runs and so fall on a batch end.
+  ShowMotion = false;
   StageCreep();
   Start();
   long double stoppedAt = 0;
   // A stop lands on a batch end about once in forty; try again until it falls inside a batch.
   for (int attempt = 0; attempt < 200; ++attempt) {
     StartRun();
-    const size_t draws = DrawCount();
-    ASSERT_TRUE(WaitFor([&] { return DrawCount() > draws; }));
+    const std::uint64_t steps = StepsTaken.load();
+    ASSERT_TRUE(WaitFor([&] { return StepsTaken.load() > steps; }));
     StopRun();
     stoppedAt = StepsFromX(Tiles[1].X);
     if (std::fmod(stoppedAt, StepsPerFrame) != 0) break;
   }
   ASSERT_NE(std::fmod(stoppedAt, StepsPerFrame), 0) << "every stop fell on a batch end";
   EXPECT_EQ(static_cast<long double>(StepsTaken.load()), stoppedAt);  // partial batches are counted too
+  ShowMotion = true;
   const size_t draws = DrawCount();
   StartRun();
   ASSERT_TRUE(WaitFor([&] { return DrawCount() > draws; }));
