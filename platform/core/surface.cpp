@@ -34,9 +34,16 @@ void SurfaceFill(Surface& s, int left, int top, int right, int bottom, std::uint
   right = std::min(right, s.width);
   bottom = std::min(bottom, s.height);
   if (left >= right || top >= bottom) return;
+  // Runs of eight let the compiler use vector stores at -O2, where a plain fill stays one pixel at a time;
+  // the worker fills the whole field this way tens of thousands of times a second.
+  const int w = right - left;
   for (int y = top; y < bottom; ++y) {
-    std::uint32_t* row = s.px.data() + static_cast<std::size_t>(y) * s.width;
-    std::fill(row + left, row + right, color);
+    std::uint32_t* __restrict row = s.px.data() + static_cast<std::size_t>(y) * s.width + left;
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      for (int k = 0; k < 8; ++k) row[x + k] = color;
+    }
+    for (; x < w; ++x) row[x] = color;
   }
 }
 
