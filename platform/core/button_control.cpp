@@ -184,13 +184,8 @@ LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE:
       return (IsCheckBox(hWnd) && st.checked ? 0x0001 : 0) | (st.pushedLook ? 0x0004 : 0) |
              (HasFocus(hWnd) ? 0x0008 : 0);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hWnd, &ps);
-      DrawControl(hWnd);
-      EndPaint(hWnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControlMessage(hWnd);
     default:
       return DefWindowProcA(hWnd, msg, wParam, lParam);
   }

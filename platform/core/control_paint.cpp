@@ -119,3 +119,11 @@ void DrawControl(HWND hWnd) {
   }
   MarkSurfaceChanged(top);
 }
+
+LRESULT PaintControlMessage(HWND hWnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hWnd, &ps);
+  DrawControl(hWnd);
+  EndPaint(hWnd, &ps);
+  return 0;
+}

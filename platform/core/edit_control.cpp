@@ -340,13 +340,8 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Moved(hWnd);
       return 0;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hWnd, &ps);
-      DrawControl(hWnd);
-      EndPaint(hWnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControlMessage(hWnd);
     default:
       return DefWindowProcA(hWnd, msg, wParam, lParam);
   }

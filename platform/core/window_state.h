@@ -172,6 +172,7 @@ void EraseClientArea(HWND top, const RECT& area);
 LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void DrawControl(HWND hWnd);  // redraws a control into its top-level's picture; window's thread only
+LRESULT PaintControlMessage(HWND hWnd);  // a control's WM_PAINT: validates it and redraws it
 // Advances the focused edit box's caret blink; milliseconds until its next change, or -1 when none blinks.
 int CaretBlinkTick(ThreadQueue& q);
 
