@@ -3,13 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "platform/core/backend.h"
 #include "platform/core/input.h"
 #include "platform/core/window_metrics.h"
+#include "tests/platform_sdl/delayed_trigger.h"
 
 // The backend's events go nowhere here: only counted.
 static std::atomic<long> InputsSeen{0};
@@ -40,33 +39,14 @@ BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMicrosecond);
 
 // From the moment another thread calls Wake to the return of the window's thread from WaitForEvents.
 void BM_WakeToReturn(benchmark::State& state) {
-  std::atomic<int> go{0};
-  std::atomic<long long> wokeAt{0};
-  std::atomic<bool> quit{false};
-  std::thread waker([&] {
-    int seen = 0;
-    while (!quit) {
-      if (go.load() == seen) {
-        std::this_thread::yield();
-        continue;
-      }
-      seen = go.load();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));  // let the window's thread block first
-      wokeAt = std::chrono::steady_clock::now().time_since_epoch().count();
-      backend::Wake();
-    }
-  });
+  DelayedTrigger waker([] { backend::Wake(); });
   for (auto _ : state) {
-    wokeAt = 0;
-    ++go;
+    waker.Fire();
     do {
       backend::WaitForEvents(1000);
-    } while (wokeAt == 0);
-    const long long now = std::chrono::steady_clock::now().time_since_epoch().count();
-    state.SetIterationTime(static_cast<double>(now - wokeAt) / 1e9);
+    } while (waker.FiredAt() == 0);
+    state.SetIterationTime(static_cast<double>(SteadyNow() - waker.FiredAt()) / 1e9);
   }
-  quit = true;
-  waker.join();
 }
 BENCHMARK(BM_WakeToReturn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

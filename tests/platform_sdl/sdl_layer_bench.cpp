@@ -2,48 +2,27 @@
 // xvfb-run): how soon a message posted from another thread comes out of the window thread's GetMessageA.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include "platform/win32.h"
+#include "tests/platform_sdl/delayed_trigger.h"
 
 namespace {
 
 HWND BenchWnd = nullptr;
 
-long long Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
-
 void BM_PostToGetMessage(benchmark::State& state) {
-  std::atomic<int> go{0};
-  std::atomic<long long> postedAt{0};
-  std::atomic<bool> quit{false};
-  std::thread poster([&] {
-    int seen = 0;
-    while (!quit) {
-      if (go.load() == seen) {
-        std::this_thread::yield();
-        continue;
-      }
-      seen = go.load();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));  // let the window's thread block first
-      postedAt = Now();
-      PostMessageA(BenchWnd, WM_USER, 0, 0);
-    }
-  });
+  DelayedTrigger poster([] { PostMessageA(BenchWnd, WM_USER, 0, 0); });
   for (auto _ : state) {
-    postedAt = 0;
-    ++go;
+    poster.Fire();
     MSG msg;
     for (;;) {
       GetMessageA(&msg, nullptr, 0, 0);
       if (msg.message == WM_USER) break;
       DispatchMessageA(&msg);
     }
-    state.SetIterationTime(static_cast<double>(Now() - postedAt) / 1e9);
+    state.SetIterationTime(static_cast<double>(SteadyNow() - poster.FiredAt()) / 1e9);
   }
-  quit = true;
-  poster.join();
 }
 BENCHMARK(BM_PostToGetMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
