@@ -15,14 +15,7 @@ cleanup() {
 trap cleanup EXIT
 status=0
 
-within() {
-  local tenths=$1 i; shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../shell_helpers.sh"
 
 # name | signal sent to the probe just before the server is killed (none: the probe is idle) | exit codes allowed
 cases=(

@@ -30,15 +30,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/probe: /' "$tmp/out"; exit 1; }
 
-# Polls a command until it succeeds, at most $1 tenths of a second.
-within() {
-  local tenths=$1 i; shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/../shell_helpers.sh"
 
 if [ "$mode" = wm ]; then
   openbox --sm-disable >/dev/null 2>&1 &
