@@ -9,3 +9,10 @@ within() {
   done
   return 1
 }
+
+# Starts openbox, its pid in $wm, and waits at most 10 s until it answers; false when it did not.
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  within 100 xdotool get_num_desktops >/dev/null 2>&1
+}

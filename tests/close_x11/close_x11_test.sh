@@ -52,10 +52,9 @@ within_ms() {
   done
 }
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
+source "$(dirname "$0")/../shell_helpers.sh"
 i=0 scene=start how=-
-within_ms 10000 xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+start_window_manager || fail "openbox did not start"
 
 find_window() { wid=$(xdotool search --pid "$pid" --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
 # Mapped and framed by the window manager: clicks and keys now land where they are aimed.

@@ -26,9 +26,7 @@ fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/vexlora: /' "$tmp/out"; 
 
 source "$(dirname "$0")/../shell_helpers.sh"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-within 100 xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+start_window_manager || fail "openbox did not start"
 
 "$program" >"$tmp/out" 2>&1 &
 pid=$!

@@ -12,9 +12,8 @@ if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
     -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
 fi
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../shell_helpers.sh"
+start_window_manager || echo "openbox did not answer; measuring anyway"
 "$program" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid $wm 2>/dev/null' EXIT

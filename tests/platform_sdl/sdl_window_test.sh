@@ -33,9 +33,7 @@ fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/probe: /' "$tmp/out"; ex
 source "$(dirname "$0")/../shell_helpers.sh"
 
 if [ "$mode" = wm ]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  within 100 xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
+  start_window_manager || fail "openbox did not start"
 fi
 
 "$probe" >"$tmp/out" 2>&1 &
