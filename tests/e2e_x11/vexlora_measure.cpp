@@ -1,7 +1,8 @@
 // Measures the real program on its real backend: time to the first picture, steps per second with Visible
 // ticked and unticked, and the wall time from a fresh deal to the goal. Run on a display:
-//   xvfb-run -a -s "-screen 0 1024x768x24" ./vexlora_measure [launch-time-ns]
-// launch-time-ns: CLOCK_REALTIME in ns just before the launch (date +%s%N), to count process start-up too.
+//   xvfb-run -a -s "-screen 0 1024x768x24" ./vexlora_measure [launch-time-ns [start-up]]
+// launch-time-ns: CLOCK_REALTIME in ns just before the launch (date +%s%N), to count process start-up too;
+// "start-up" after it measures only the time to the first picture and closes, for repeated timing.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -76,12 +77,17 @@ double StepsPerSecond(double seconds) {
   return (s1 - s0) / std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-void Measure(std::int64_t launchNs, std::int64_t mainNs) {
+void Measure(std::int64_t launchNs, std::int64_t mainNs, bool startUpOnly) {
   WaitFor([] { return FramePaints.load() >= 1; }, 10, std::chrono::microseconds(50));
   const std::int64_t pictureNs = RealtimeNs();
   std::printf("first picture: %.1f ms after main()", (pictureNs - mainNs) / 1e6);
   if (launchNs > 0) std::printf(", %.1f ms after the launch", (pictureNs - launchNs) / 1e6);
   std::printf("\n");
+  if (startUpOnly) {
+    std::fflush(stdout);
+    PostMessageA(MainWnd, WM_CLOSE, 0, 0);
+    return;
+  }
 
   // Steps per second in one endless run, alternating Visible ticked and unticked.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -145,7 +151,9 @@ void Measure(std::int64_t launchNs, std::int64_t mainNs) {
 int main(int argc, char** argv) {
   const std::int64_t mainNs = RealtimeNs();
   const std::int64_t launchNs = argc > 1 ? std::atoll(argv[1]) : 0;
-  std::thread driver([=] { Measure(launchNs, mainNs); });  // waits for the first paint, after MainWnd is set
+  const bool startUpOnly = argc > 2 && std::string(argv[2]) == "start-up";
+  // The driver waits for the first paint, after MainWnd is set.
+  std::thread driver([=] { Measure(launchNs, mainNs, startUpOnly); });
   const int code = VexloraMain();
   driver.join();
   return code;
