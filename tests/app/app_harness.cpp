@@ -51,8 +51,12 @@ void TypeSpeed(const std::string& text) {
 std::string SpeedText() { return TextOf(SpeedEdit); }
 
 TTileSnapshot SnapshotTiles() {
-  TTileSnapshot s{};
   StateGuard guard;
+  return SnapshotTilesLocked();
+}
+
+TTileSnapshot SnapshotTilesLocked() {
+  TTileSnapshot s{};
   for (int n = 1; n <= 5; ++n) {
     s.x[n] = Tiles[n].X;
     s.y[n] = Tiles[n].Y;

@@ -36,6 +36,8 @@ struct TTileSnapshot {
   long double x[6], y[6], vx[6], vy[6];
 };
 TTileSnapshot SnapshotTiles();
+// The same without taking the state lock: for callers that already hold it (the worker's own hooks).
+TTileSnapshot SnapshotTilesLocked();
 bool SameTiles(const TTileSnapshot& a, const TTileSnapshot& b);
 
 // The field as shown in the client area: frame columns 100..220, rows 100..180.

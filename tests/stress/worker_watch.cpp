@@ -43,17 +43,6 @@ std::mutex KnownLock;
 std::deque<std::uint64_t> KnownOrder;
 std::unordered_set<std::uint64_t> Known;
 
-apptest::TTileSnapshot TilesNow() {
-  apptest::TTileSnapshot s{};
-  for (int n = 1; n <= 5; ++n) {
-    s.x[n] = Tiles[n].X;
-    s.y[n] = Tiles[n].Y;
-    s.vx[n] = Tiles[n].VX;
-    s.vy[n] = Tiles[n].VY;
-  }
-  return s;
-}
-
 void PutTiles(const apptest::TTileSnapshot& s) {
   for (int n = 1; n <= 5; ++n) {
     Tiles[n].X = s.x[n];
@@ -121,7 +110,7 @@ void CheckAgainstReplay(const apptest::TTileSnapshot& now, std::uint64_t steps) 
   }
   PutTiles(Previous);
   for (std::uint64_t i = 0; i < gap; ++i) StepMotion();
-  const apptest::TTileSnapshot replayed = TilesNow();
+  const apptest::TTileSnapshot replayed = apptest::SnapshotTilesLocked();
   PutTiles(now);
   if (!apptest::SameTiles(replayed, now)) {
     std::ostringstream out;
@@ -138,7 +127,7 @@ void CheckAgainstReplay(const apptest::TTileSnapshot& now, std::uint64_t steps) 
 void WatchedDraw() {
   Program.DrawField();
   ++Report.draws;
-  const apptest::TTileSnapshot now = TilesNow();
+  const apptest::TTileSnapshot now = apptest::SnapshotTilesLocked();
   const std::uint64_t steps = StepsTaken.load();
   CheckComposedField(now);
   CheckAgainstReplay(now, steps);
