@@ -43,7 +43,7 @@ void Restore(HWND hWnd) {
   }
   // The whole window comes back: background, controls and the program's own picture are drawn anew.
   InvalidateRect(hWnd, nullptr, TRUE);
-  hWnd->dirty.store(true);
+  MarkChanged(hWnd);
   SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w), static_cast<WORD>(h)));
 }
 

@@ -114,7 +114,7 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
       Emit(q, top, WM_SYSCOMMAND, SC_CLOSE, 0, ev.mods);
       break;
     case InputKind::Expose:
-      top->dirty.store(true);  // the picture is whole in the layer: showing it again is enough
+      MarkChanged(top);  // the picture is whole in the layer: showing it again is enough
       break;
   }
 }

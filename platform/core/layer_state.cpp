@@ -1,5 +1,6 @@
 // The layer's shared records: the lock, each thread's queue, window look-up, opening the backend.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -94,12 +95,22 @@ void EnsureBackend() {
   });
 }
 
+bool MarkChanged(HWND top) {
+  if (top->dirty.exchange(true)) return false;
+  // Stored after the flag: a present that reads the time of an earlier change only comes a refresh early.
+  top->changedAtNs.store(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count(),
+      std::memory_order_relaxed);
+  return true;
+}
+
 void MarkSurfaceChanged(HWND top) {
   if (top == nullptr) return;
   // Only the change from shown to changed needs a wake: while the flag is up, the window's thread has a
   // present pending and shows the latest pixels by itself. A worker drawing tens of thousands of times a
   // second thus costs the window's thread one wake per present, not one per drawing.
-  if (top->dirty.exchange(true)) return;
+  if (!MarkChanged(top)) return;
   // The window's own thread looks at the flag before it next waits; any other thread must wake it.
   if (!OnWindowThread(top)) backend::Wake();
 }

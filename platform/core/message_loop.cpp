@@ -58,9 +58,13 @@ HWND FirstTopLevel(ThreadQueue& q) {
   return nullptr;
 }
 
-// Shows each changed top-level picture of this thread, at most once per display refresh. Returns the
-// milliseconds until a change still waiting may be shown, or -1 when nothing waits.
-int PresentChanged(ThreadQueue& q) {
+// Shows each changed top-level picture of this thread, at most once per display refresh. While the queue
+// still holds work (`queueIdle` false), a change younger than one refresh is left for the messages behind
+// it, which usually finish the picture it belongs to: a repaint after a rebuild is then shown whole, not
+// half now and whole a refresh later. A window's very first picture is shown at once, so that it is never
+// blank while its thread is busy. Returns the milliseconds until a change still waiting may be shown, or -1
+// when nothing waits.
+int PresentChanged(ThreadQueue& q, bool queueIdle) {
   std::vector<HWND> shown;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
@@ -74,6 +78,11 @@ int PresentChanged(ThreadQueue& q) {
   int wait = -1;
   for (HWND w : shown) {
     const auto now = Clock::now();
+    if (!queueIdle && w->everPresented &&
+        now.time_since_epoch() - std::chrono::nanoseconds(w->changedAtNs.load(std::memory_order_relaxed)) <
+            PresentInterval) {
+      continue;
+    }
     if (now < q.nextPresent) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(q.nextPresent - now).count();
       wait = static_cast<int>(std::max<long long>(left, 1));
@@ -85,6 +94,7 @@ int PresentChanged(ThreadQueue& q) {
       w->dirty.store(false);
       backend::Present(w->native, w->client);
     }
+    w->everPresented = true;
     q.nextPresent = now + PresentInterval;
   }
   return wait;
@@ -154,7 +164,7 @@ BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/
     std::lock_guard<std::mutex> lock(layer.lock);
     q.loopEnded = false;
   }
-  PresentChanged(q);  // a busy queue still shows its changes at the display's pace
+  PresentChanged(q, false);  // a busy queue still shows its changes at the display's pace
   for (;;) {
     RunPendingCalls();
     if (HWND top = FirstTopLevel(q); top != nullptr && TakeSignalCloseRequest()) {
@@ -185,7 +195,7 @@ BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/
       }
     }
     const int caretWait = CaretBlinkTick(q);
-    const int presentWait = PresentChanged(q);
+    const int presentWait = PresentChanged(q, true);
     {
       std::lock_guard<std::mutex> lock(layer.lock);
       if (!q.posted.empty() || q.quitPosted || InputWaitingLocked(q) || CallsWaitingLocked(q) ||

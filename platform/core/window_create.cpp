@@ -120,7 +120,7 @@ HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windo
   if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
     const Surface* icon = w->icon != nullptr ? &w->icon->image : nullptr;
     w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, icon);
-    w->dirty.store(true);
+    MarkChanged(w);
   }
   return LiveWindow(w);
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -62,10 +63,12 @@ struct PlatformWindow {
   NativeWindow* native = nullptr;
 
   // Top-level windows: the client picture every device context draws into, the lock every pixel access
-  // holds, and whether the picture changed since it was last presented.
+  // holds, whether the picture changed since it was last presented, and since when (steady clock, ns).
   Surface client;
   std::mutex guard;
   std::atomic<bool> dirty{false};
+  std::atomic<std::int64_t> changedAtNs{0};
+  bool everPresented = false;  // the window's thread only
 };
 
 // An input message made from a backend event, with the modifier keys held when it was made.
@@ -147,6 +150,8 @@ void EnsureBackend();
 
 // Marks a top-level window's picture as changed and wakes its thread to present it.
 void MarkSurfaceChanged(HWND top);
+// Marks a top-level picture changed on the window's own thread (no wake needed); true when it was shown until now.
+bool MarkChanged(HWND top);
 
 // Runs fn on hWnd's thread and returns its result: at once on that thread, else handed over and waited for.
 // 0 at once when the window is gone or being destroyed, or its thread has left its message loop.
