@@ -3,6 +3,11 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" ./vexlora_measure [launch-time-ns [start-up]]
 // launch-time-ns: CLOCK_REALTIME in ns just before the launch (date +%s%N), to count process start-up too;
 // "start-up" after it measures only the time to the first picture and closes, for repeated timing.
+// The first picture counts when the first paint of the field is complete; the window shows it within a
+// millisecond. In the full run the driver is a second thread from the start, which alone slows the
+// libraries' start-up by several ms (they take locks once a process has threads); the start-up mode
+// therefore runs the program in a child process, as single-threaded as the real one, and watches it from
+// the parent.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +17,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "board/game_state.h"
@@ -77,17 +87,37 @@ double StepsPerSecond(double seconds) {
   return (s1 - s0) / std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-void Measure(std::int64_t launchNs, std::int64_t mainNs, bool startUpOnly) {
-  WaitFor([] { return FramePaints.load() >= 1; }, 10, std::chrono::microseconds(50));
-  const std::int64_t pictureNs = RealtimeNs();
+void ReportFirstPicture(std::int64_t launchNs, std::int64_t mainNs, std::int64_t pictureNs) {
   std::printf("first picture: %.1f ms after main()", (pictureNs - mainNs) / 1e6);
   if (launchNs > 0) std::printf(", %.1f ms after the launch", (pictureNs - launchNs) / 1e6);
   std::printf("\n");
-  if (startUpOnly) {
-    std::fflush(stdout);
-    PostMessageA(MainWnd, WM_CLOSE, 0, 0);
-    return;
-  }
+  std::fflush(stdout);
+}
+
+// The child's paint count, read from its memory: the same address as ours, since it is a fork of us.
+long ChildPaints(pid_t child) {
+  long paints = 0;
+  iovec local{&paints, sizeof paints};
+  iovec remote{const_cast<std::atomic<long>*>(&FramePaints), sizeof paints};
+  static_assert(sizeof(std::atomic<long>) == sizeof(long));
+  return process_vm_readv(child, &local, 1, &remote, 1, 0) == static_cast<ssize_t>(sizeof paints) ? paints : 0;
+}
+
+int MeasureStartUp(std::int64_t launchNs, std::int64_t mainNs) {
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) _exit(VexloraMain());
+  const bool painted = WaitFor([child] { return ChildPaints(child) >= 1; }, 10, std::chrono::microseconds(50));
+  if (painted) ReportFirstPicture(launchNs, mainNs, RealtimeNs());
+  kill(child, SIGTERM);  // closes the window as the window manager would
+  int status = 0;
+  waitpid(child, &status, 0);
+  return painted && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+void Measure(std::int64_t launchNs, std::int64_t mainNs) {
+  WaitFor([] { return FramePaints.load() >= 1; }, 10, std::chrono::microseconds(50));
+  ReportFirstPicture(launchNs, mainNs, RealtimeNs());
 
   // Steps per second in one endless run, alternating Visible ticked and unticked.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -151,9 +181,9 @@ void Measure(std::int64_t launchNs, std::int64_t mainNs, bool startUpOnly) {
 int main(int argc, char** argv) {
   const std::int64_t mainNs = RealtimeNs();
   const std::int64_t launchNs = argc > 1 ? std::atoll(argv[1]) : 0;
-  const bool startUpOnly = argc > 2 && std::string(argv[2]) == "start-up";
+  if (argc > 2 && std::string(argv[2]) == "start-up") return MeasureStartUp(launchNs, mainNs);
   // The driver waits for the first paint, after MainWnd is set.
-  std::thread driver([=] { Measure(launchNs, mainNs, startUpOnly); });
+  std::thread driver([=] { Measure(launchNs, mainNs); });
   const int code = VexloraMain();
   driver.join();
   return code;
