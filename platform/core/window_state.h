@@ -3,8 +3,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -150,7 +150,7 @@ void EnsureBackend();
 
 // Marks a top-level window's picture as changed and wakes its thread to present it.
 void MarkSurfaceChanged(HWND top);
-// Marks a top-level picture changed on the window's own thread (no wake needed); true when it was shown until now.
+// Marks a top-level picture changed and notes when, without waking its thread; true when it was shown until now.
 bool MarkChanged(HWND top);
 
 // Runs fn on hWnd's thread and returns its result: at once on that thread, else handed over and waited for.
