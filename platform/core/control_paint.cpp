@@ -74,6 +74,15 @@ void PaintSunkenEdge(Surface& s, const Box& r) {
   VLine(s, rt - 2, t + 1, b - 1, Sys(COLOR_3DLIGHT));
 }
 
+void PaintWindowFrame(Surface& s, const Box& r) {
+  const auto [l, t, rt, b] = r;
+  const std::uint32_t c = Sys(COLOR_WINDOWFRAME);
+  HLine(s, l, rt, t, c);
+  HLine(s, l, rt, b - 1, c);
+  VLine(s, l, t, b, c);
+  VLine(s, rt - 1, t, b, c);
+}
+
 void PaintFocusDots(Surface& s, const Box& clip, const Box& r) {
   const std::uint32_t c = Sys(COLOR_WINDOWTEXT);
   auto dot = [&](int x, int y) {

@@ -24,8 +24,10 @@ void PaintFill(Surface& s, const Box& clip, const Box& r, std::uint32_t color);
 void PaintRaisedEdge(Surface& s, const Box& r);
 // Push button held down: black frame with a grey one inside.
 void PaintPushedEdge(Surface& s, const Box& r);
-// Edit box border and check box square: the two-pixel sunken edge.
+// Check box square: the two-pixel sunken edge.
 void PaintSunkenEdge(Surface& s, const Box& r);
+// A plain border (WS_BORDER) and the default push button's outline: one pixel of the window-frame colour.
+void PaintWindowFrame(Surface& s, const Box& r);
 // The dotted rectangle of keyboard focus.
 void PaintFocusDots(Surface& s, const Box& clip, const Box& r);
 // A control's label; a disabled one is grey, embossed with white.

@@ -67,6 +67,7 @@ int GetSystemMetrics(int index) {
 DWORD GetSysColor(int index) {
   switch (index) {
     case COLOR_WINDOWTEXT:
+    case COLOR_WINDOWFRAME:
     case COLOR_BTNTEXT:
     case COLOR_3DDKSHADOW:
       return 0x000000;
