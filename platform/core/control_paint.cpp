@@ -16,17 +16,18 @@ std::uint32_t Sys(int index) { return GetSysColor(index); }
 
 }  // namespace
 
-HFONT ControlFont(HWND hWnd) {
-  if (hWnd->font != nullptr) return hWnd->font;
-  // The system's own dialog font: 8 points of the classic sans-serif face.
-  static HFONT fallback = [] {
+HFONT DialogFont() {
+  // 8 points of the classic sans-serif face.
+  static HFONT font = [] {
     FontRequest request;
     request.height = 8;
     request.face = "MS Sans Serif";
     return FontCreate(request);
   }();
-  return fallback;
+  return font;
 }
+
+HFONT ControlFont(HWND hWnd) { return hWnd->font != nullptr ? hWnd->font : DialogFont(); }
 
 Box ControlBox(HWND hWnd) {
   return {hWnd->surfaceX, hWnd->surfaceY, hWnd->surfaceX + hWnd->width, hWnd->surfaceY + hWnd->height};

@@ -1,4 +1,4 @@
-// Drawing the layer's controls in the classic raised 3-D look, into their top-level window's picture.
+// Drawing the layer's controls in the classic 3-D look, into their top-level window's picture.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,9 @@ struct Box {
   int left, top, right, bottom;
 };
 
-// The font a control draws with: the one WM_SETFONT gave it, else the layer's default control font.
+// The system's own font for dialogs and controls.
+HFONT DialogFont();
+// The font a control draws with: the one WM_SETFONT gave it, else the dialog font.
 HFONT ControlFont(HWND hWnd);
 // Where a control lies in its top-level window's picture.
 Box ControlBox(HWND hWnd);
