@@ -270,6 +270,7 @@ constexpr DWORD FF_DONTCARE = 0;
 // Message boxes.
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_ICONERROR = 0x0010;
+constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr int IDOK = 1;
 
 // Waits.

@@ -44,7 +44,8 @@ int RunBoxLoop(ThreadQueue& q, HWND box) {
 
 }  // namespace
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT /*type*/) {
+// Of the icons a type may ask for, the layer draws the error icon; with any other the box shows none.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   EnsureBackend();
   ThreadQueue& q = CurrentQueue();
   HWND top = nullptr;
@@ -56,7 +57,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT /*type*/
   }
   HWND focusBefore = q.focus;
   const bool disabledHere = top != nullptr && EnableWindow(top, FALSE) == FALSE;
-  HWND box = CreateMessageBoxWindow(top, text != nullptr ? text : "", caption != nullptr ? caption : "Error");
+  HWND box = CreateMessageBoxWindow(top, text != nullptr ? text : "", caption != nullptr ? caption : "Error",
+                                    (type & MB_ICONMASK) == MB_ICONERROR);
   const int answer = box != nullptr ? RunBoxLoop(q, box) : 0;
   // The owner is enabled again before the box goes, so that it is the window that comes back to the front.
   if (disabledHere && IsWindow(top)) EnableWindow(top, TRUE);

@@ -18,7 +18,7 @@ const char* const MessageBoxClassName = "VexloraMessageBox";
 
 namespace {
 
-// The client area: the icon at the top left, the text beside it, the button centred below both.
+// The client area: the icon (if asked for) at the top left, the text beside it, the button centred below.
 constexpr int Margin = 12;
 constexpr int IconSize = 32;
 constexpr int IconTextGap = 12;
@@ -29,6 +29,7 @@ constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
 constexpr DWORD OkStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 
 struct Layout {
+  bool icon = false;
   std::vector<std::string> lines;
   int lineHeight = 0;
   int clientW = 0, clientH = 0;
@@ -96,16 +97,17 @@ std::vector<std::string> Wrap(HFONT font, const std::string& text, int maxWidth)
 }
 
 // The box grows with its text, up to five eighths of the screen's width; longer lines are wrapped.
-Layout MakeLayout(const std::string& text, int screenW) {
+Layout MakeLayout(const std::string& text, bool icon, int screenW) {
   const HFONT font = DialogFont();
   Layout l;
-  l.textX = Margin + IconSize + IconTextGap;
+  l.icon = icon;
+  l.textX = icon ? Margin + IconSize + IconTextGap : Margin;
   l.lines = Wrap(font, text, std::max(ButtonWidth, screenW * 5 / 8 - l.textX - Margin));
   l.lineHeight = FontCellHeight(font);
   int textW = 0;
   for (const std::string& line : l.lines) textW = std::max(textW, FontTextWidth(font, line));
   const int textH = static_cast<int>(l.lines.size()) * l.lineHeight;
-  const int contentH = std::max(IconSize, textH);
+  const int contentH = icon ? std::max(IconSize, textH) : textH;
   l.iconX = Margin;
   l.iconY = Margin + (contentH - IconSize) / 2;
   l.textY = Margin + (contentH - textH) / 2;
@@ -153,7 +155,7 @@ LRESULT Create(HWND hWnd, const CREATESTRUCTA& create) {
   } else {
     int screenW = 0, screenH = 0;
     backend::ScreenSize(&screenW, &screenH);
-    state->layout = MakeLayout("", screenW);
+    state->layout = MakeLayout("", false, screenW);
   }
   const Layout& l = state->layout;
   hWnd->control = std::move(state);
@@ -172,7 +174,7 @@ void Paint(HWND hWnd) {
     {
       std::lock_guard<std::mutex> guard(top->guard);
       Surface& s = top->client;
-      DrawIconPixels(s, l.iconX, l.iconY, *LoadIconA(nullptr, IDI_ERROR));
+      if (l.icon) DrawIconPixels(s, l.iconX, l.iconY, *LoadIconA(nullptr, IDI_ERROR));
       for (std::size_t i = 0; i < l.lines.size(); ++i) {
         FontDrawText(font, s, l.textX, l.textY + static_cast<int>(i) * l.lineHeight, l.lines[i],
                      GetSysColor(COLOR_WINDOWTEXT), false, 0, 0, 0, s.width, s.height);
@@ -210,10 +212,10 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption) {
+HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon) {
   int screenW = 0, screenH = 0;
   backend::ScreenSize(&screenW, &screenH);
-  Request request{text, MakeLayout(text, screenW)};
+  Request request{text, MakeLayout(text, errorIcon, screenW)};
   const int outerW = request.layout.clientW + 2 * WindowFrameWidth;
   const int outerH = request.layout.clientH + 2 * WindowFrameWidth + WindowCaptionHeight;
   int x = 0, y = 0;

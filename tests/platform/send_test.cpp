@@ -152,10 +152,10 @@ TEST(CrossThreadSend, OnTheSameThreadIsADirectCall) {
 }
 
 // Shows a box from the loop's thread, as a window procedure would; the future holds MessageBoxA's result.
-std::future<int> ShowBox(LoopThread& loop, const char* text) {
-  return std::async(std::launch::async, [&loop, text] {
+std::future<int> ShowBox(LoopThread& loop, const char* text, UINT type = MB_OK | MB_ICONERROR) {
+  return std::async(std::launch::async, [&loop, text, type] {
     int result = -1;
-    loop.Run([&result, text] { result = MessageBoxA(Main, text, "Error", MB_OK | MB_ICONERROR); });
+    loop.Run([&result, text, type] { result = MessageBoxA(Main, text, "Error", type); });
     return result;
   });
 }
@@ -250,6 +250,24 @@ TEST(MessageBox, IsSizedToItsTextAndCentredOverItsOwner) {
   const TPlacement alone = PlacementOfABox(loop, shortText);
   EXPECT_LE(std::abs(2 * alone.x + alone.outerW() - 1024), 1);
   EXPECT_LE(std::abs(2 * alone.y + alone.outerH() - 768), 1);
+}
+
+TEST(MessageBox, ShowsTheErrorIconOnlyWhenAskedFor) {
+  LoopThread loop(MakeMain);
+  for (const UINT type : {MB_OK | MB_ICONERROR, MB_OK}) {
+    auto box = ShowBox(loop, "text", type);
+    ASSERT_TRUE(BoxOpenIs(true));
+    ASSERT_TRUE(headless::WaitInputHandled());
+    TPlacement p;
+    ASSERT_TRUE(headless::BoxPlacement(&p.x, &p.y, &p.clientW, &p.clientH));
+    int red = 0;
+    for (int y = 0; y < p.clientH; ++y) {
+      for (int x = 0; x < p.clientW; ++x) red += headless::BoxPixel(x, y) == 0x0000FF ? 1 : 0;
+    }
+    EXPECT_EQ(red > 0, type == (MB_OK | MB_ICONERROR)) << red << " red pixels";
+    headless::BoxPressKey(VK_RETURN);
+    ASSERT_EQ(box.wait_for(5s), std::future_status::ready);
+  }
 }
 
 // What ends a box that nobody answers, and what becomes of the loop outside it.
