@@ -70,5 +70,6 @@ void RunPendingCalls() {
 }
 
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return CallOnWindowThread(hWnd, [hWnd, msg, wParam, lParam] { return CallWindowProcedure(hWnd, msg, wParam, lParam); });
+  return CallOnWindowThread(hWnd,
+                            [hWnd, msg, wParam, lParam] { return CallWindowProcedure(hWnd, msg, wParam, lParam); });
 }

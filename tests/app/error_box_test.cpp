@@ -16,7 +16,6 @@
 #include "motion/state_lock.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
-#include "platform/vcl.h"
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
 
@@ -181,18 +180,13 @@ TEST_F(ErrorBoxTest, ClicksAndTypingOnTheMainWindowWhileTheBoxIsUpAreLostThenAnd
 TEST_F(ErrorBoxTest, TheMainWindowRepaintsMinimisesAndRestoresWhileTheBoxIsUp) {
   StartProgram();
   ShowTheBox();
-  // Another window covered the main window and goes away: what it left is painted over.
-  HDC dc = GetDC(MainWnd);
-  TBitmap black;
-  black.SetPixelFormat(pf24bit);
-  black.SetWidth(444);
-  black.SetHeight(325);
-  black.Canvas->Brush->Color = clBlack;
-  black.Canvas->FillRect(RECT{0, 0, 444, 325});
-  BitBlt(dc, 0, 0, 444, 325, black.Canvas->Handle(), 0, 0, SRCCOPY);
-  ReleaseDC(MainWnd, dc);
+  // The whole window to be painted again, as when another window that covered it goes away.
+  const long paints = FramePaints.load();
+  const long presents = headless::PresentCount();
   InvalidateRect(MainWnd, nullptr, TRUE);
   ASSERT_TRUE(headless::WaitInputHandled());
+  EXPECT_GT(FramePaints.load(), paints);
+  EXPECT_GT(headless::PresentCount(), presents);
   EXPECT_EQ(CheckFrameBackground(TakePicture()), "");
   EXPECT_EQ(CheckDealtField(TakePicture()), "");
   EXPECT_EQ(headless::ClientPixel(5, 50), Face);
