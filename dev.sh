@@ -12,7 +12,7 @@ PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  xvfb xauth xdotool openbox imagemagick x11-apps x11-utils locales libxdamage-dev
+  xvfb xauth xdotool openbox imagemagick x11-apps x11-utils locales libxdamage-dev libxtst-dev
   clang libclang-rt-14-dev
 )
 

@@ -71,6 +71,19 @@ struct MINMAXINFO {
   POINT ptMaxTrackSize;
 };
 
+// What WM_CREATE's lParam points to: the arguments of the CreateWindowExA call being carried out.
+struct CREATESTRUCTA {
+  void* lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy, cx, y, x;
+  LONG style;
+  const char* lpszName;
+  const char* lpszClass;
+  DWORD dwExStyle;
+};
+
 struct WNDCLASSA {
   UINT style;
   WNDPROC lpfnWndProc;
@@ -189,7 +202,9 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;  // WS_BORDER | WS_DLGFRAME: a title bar
 constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_DLGFRAME = 0x00400000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
@@ -217,6 +232,7 @@ constexpr int SM_CXFIXEDFRAME = 7;
 constexpr int SM_CYFIXEDFRAME = 8;
 
 constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
 constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_BTNSHADOW = 16;
@@ -230,6 +246,8 @@ constexpr int COLOR_HIGHLIGHTTEXT = 14;
 
 constexpr WORD IDC_ARROW_ID = 32512;
 inline const char* const IDC_ARROW = MAKEINTRESOURCEA(IDC_ARROW_ID);
+constexpr WORD IDI_ERROR_ID = 32513;
+inline const char* const IDI_ERROR = MAKEINTRESOURCEA(IDI_ERROR_ID);
 
 // Device capabilities.
 constexpr int LOGPIXELSX = 88;
@@ -252,6 +270,7 @@ constexpr DWORD FF_DONTCARE = 0;
 // Message boxes.
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_ICONERROR = 0x0010;
+constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr int IDOK = 1;
 
 // Waits.
@@ -265,7 +284,7 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 HINSTANCE GetModuleHandleA(const char* name);  // nullptr: the program's own module
 WORD RegisterClassA(const WNDCLASSA* wc);
 BOOL UnregisterClassA(const char* className, HINSTANCE instance);
-HICON LoadIconA(HINSTANCE instance, const char* name);      // "MAINICON": the program's icon
+HICON LoadIconA(HINSTANCE instance, const char* name);      // "MAINICON": the program's icon; IDI_ERROR
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);  // IDC_ARROW
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);  // 0x00BBGGRR
@@ -294,7 +313,9 @@ BOOL GetClientRect(HWND hWnd, RECT* rect);
 // High bit set while the key was held down when the input message last retrieved was made (Shift, Ctrl, Alt).
 SHORT GetKeyState(int virtualKey);
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);  // modal
+// A window of its own with the text and an OK button, owned by `owner`'s top-level window, which stays disabled
+// until the box is dismissed; the calling thread's messages are handled meanwhile. Returns IDOK.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
 // ---- Drawing --------------------------------------------------------------------------------
 

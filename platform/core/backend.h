@@ -18,9 +18,13 @@ void Close();
 void ScreenSize(int* width, int* height);
 
 // A top-level window showing a client area of clientW x clientH at outer position (x, y). `owner` is handed
-// back in QueueInput calls. `icon` may be null.
+// back in QueueInput calls. `icon` may be null. `ownedBy`, when given, makes it a dialog of that window: kept
+// above it by the window manager, with a close box but no minimise box.
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* icon);
+                           const Surface* icon, NativeWindow* ownedBy = nullptr);
+// Where the window stands now, in the terms of CreateNative's x and y (the user may have moved it); false
+// when that is not known.
+bool NativePosition(NativeWindow* w, int* x, int* y);
 void DestroyNative(NativeWindow* w);
 void SetNativeTitle(NativeWindow* w, const char* title);
 
@@ -35,8 +39,5 @@ void Wake();
 
 bool GetClipboardText(std::string* text);
 void SetClipboardText(const std::string& text);
-
-// A modal message box with an OK button; returns when it is dismissed.
-int ShowMessageBox(NativeWindow* owner, const char* text, const char* caption);
 
 }  // namespace backend

@@ -46,18 +46,25 @@ void PaintPushButton(HWND hWnd, Surface& s, const ButtonState& st) {
   const bool down = st.pushedLook || (IsCheckBox(hWnd) && st.checked);
   PaintFill(s, box, box, GetSysColor(COLOR_BTNFACE));
   if (box.right - box.left < 4 || box.bottom - box.top < 4) return;
+  // The default button (the one Return presses) has a black outline around its raised edge; held down, it
+  // looks like any pressed button, whose own edge begins in black.
+  Box edge = box;
+  if (ButtonType(hWnd) == BS_DEFPUSHBUTTON && !down) {
+    PaintWindowFrame(s, box);
+    edge = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  }
   if (down) {
-    PaintPushedEdge(s, box);
+    PaintPushedEdge(s, edge);
   } else {
-    PaintRaisedEdge(s, box);
+    PaintRaisedEdge(s, edge);
   }
   const HFONT font = ControlFont(hWnd);
   const int shift = down ? 1 : 0;  // a pressed button's label moves down and right
   const int tx = box.left + (hWnd->width - FontTextWidth(font, hWnd->text)) / 2 + shift;
   const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2 + shift;
-  const Box inner{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+  const Box inner{edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2};
   PaintLabel(font, s, inner, tx, ty, hWnd->text, hWnd->enabled.load());
-  if (HasFocus(hWnd)) PaintFocusDots(s, inner, {box.left + 3, box.top + 3, box.right - 3, box.bottom - 3});
+  if (HasFocus(hWnd)) PaintFocusDots(s, inner, {edge.left + 3, edge.top + 3, edge.right - 3, edge.bottom - 3});
 }
 
 // The tick, 7 x 7 pixels, one row per entry, leftmost pixel in bit 6.

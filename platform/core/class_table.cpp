@@ -1,9 +1,11 @@
 // Window classes: RegisterClassA / UnregisterClassA and the layer's built-in control classes.
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/core/message_box.h"
 #include "platform/core/window_state.h"
 
 namespace {
@@ -20,6 +22,8 @@ std::vector<ClassEntry> BuiltInClasses() {
   std::vector<ClassEntry> table;
   table.push_back({"BUTTON", {ButtonProc, WindowKind::Button, nullptr, nullptr}, true});
   table.push_back({"EDIT", {EditProc, WindowKind::Edit, nullptr, nullptr}, true});
+  const auto buttonFace = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
+  table.push_back({MessageBoxClassName, {MessageBoxProc, WindowKind::Custom, nullptr, buttonFace}, true});
   return table;
 }
 

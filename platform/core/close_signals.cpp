@@ -68,5 +68,3 @@ void InstallCloseSignals() {
 }
 
 bool TakeSignalCloseRequest() { return closeRequested.load() && closeRequested.exchange(false); }
-
-bool SignalCloseRequested() { return closeRequested.load(); }

@@ -16,17 +16,18 @@ std::uint32_t Sys(int index) { return GetSysColor(index); }
 
 }  // namespace
 
-HFONT ControlFont(HWND hWnd) {
-  if (hWnd->font != nullptr) return hWnd->font;
-  // The system's own dialog font: 8 points of the classic sans-serif face.
-  static HFONT fallback = [] {
+HFONT DialogFont() {
+  // 8 points of the classic sans-serif face.
+  static HFONT font = [] {
     FontRequest request;
     request.height = 8;
     request.face = "MS Sans Serif";
     return FontCreate(request);
   }();
-  return fallback;
+  return font;
 }
+
+HFONT ControlFont(HWND hWnd) { return hWnd->font != nullptr ? hWnd->font : DialogFont(); }
 
 Box ControlBox(HWND hWnd) {
   return {hWnd->surfaceX, hWnd->surfaceY, hWnd->surfaceX + hWnd->width, hWnd->surfaceY + hWnd->height};
@@ -72,6 +73,15 @@ void PaintSunkenEdge(Surface& s, const Box& r) {
   VLine(s, l + 1, t + 1, b - 2, Sys(COLOR_3DDKSHADOW));
   HLine(s, l + 1, rt - 1, b - 2, Sys(COLOR_3DLIGHT));
   VLine(s, rt - 2, t + 1, b - 1, Sys(COLOR_3DLIGHT));
+}
+
+void PaintWindowFrame(Surface& s, const Box& r) {
+  const auto [l, t, rt, b] = r;
+  const std::uint32_t c = Sys(COLOR_WINDOWFRAME);
+  HLine(s, l, rt, t, c);
+  HLine(s, l, rt, b - 1, c);
+  VLine(s, l, t, b, c);
+  VLine(s, rt - 1, t, b, c);
 }
 
 void PaintFocusDots(Surface& s, const Box& clip, const Box& r) {

@@ -1,4 +1,4 @@
-// Drawing the layer's controls in the classic raised 3-D look, into their top-level window's picture.
+// Drawing the layer's controls in the classic 3-D look, into their top-level window's picture.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,9 @@ struct Box {
   int left, top, right, bottom;
 };
 
-// The font a control draws with: the one WM_SETFONT gave it, else the layer's default control font.
+// The system's own font for dialogs and controls.
+HFONT DialogFont();
+// The font a control draws with: the one WM_SETFONT gave it, else the dialog font.
 HFONT ControlFont(HWND hWnd);
 // Where a control lies in its top-level window's picture.
 Box ControlBox(HWND hWnd);
@@ -24,8 +26,10 @@ void PaintFill(Surface& s, const Box& clip, const Box& r, std::uint32_t color);
 void PaintRaisedEdge(Surface& s, const Box& r);
 // Push button held down: black frame with a grey one inside.
 void PaintPushedEdge(Surface& s, const Box& r);
-// Edit box border and check box square: the two-pixel sunken edge.
+// Check box square: the two-pixel sunken edge.
 void PaintSunkenEdge(Surface& s, const Box& r);
+// A plain border (WS_BORDER) and the default push button's outline: one pixel of the window-frame colour.
+void PaintWindowFrame(Surface& s, const Box& r);
 // The dotted rectangle of keyboard focus.
 void PaintFocusDots(Surface& s, const Box& clip, const Box& r);
 // A control's label; a disabled one is grey, embossed with white.

@@ -213,7 +213,7 @@ void PaintEdit(HWND hWnd, Surface& s) {
   const Box box = ControlBox(hWnd);
   const bool enabled = hWnd->enabled.load();
   const bool focused = HasFocus(hWnd) && enabled;
-  PaintSunkenEdge(s, box);
+  PaintWindowFrame(s, box);  // the same frame enabled or not
   const Box inner{box.left + EditBorder, box.top + EditBorder, box.right - EditBorder, box.bottom - EditBorder};
   PaintFill(s, inner, inner, enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
   const std::uint32_t ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);

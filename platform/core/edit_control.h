@@ -1,8 +1,9 @@
 // The "EDIT" class's layout: how much text fits a single-line box without horizontal scrolling.
 #pragma once
 
-// The sunken border on each side, and the gap between it and the text.
-constexpr int EditBorder = 2;
+// The border on each side (WS_BORDER: one pixel of the window-frame colour), and the gap between it and
+// the text.
+constexpr int EditBorder = 1;
 constexpr int EditMargin = 1;
 // Milliseconds between the caret's appearing and disappearing.
 constexpr int CaretBlinkMs = 530;

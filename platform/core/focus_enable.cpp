@@ -35,7 +35,10 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
     // A disabled window takes no input: it loses the keyboard and the mouse.
     ThreadQueue& q = *hWnd->queue;
     if (!wanted && q.focus == hWnd) SetFocus(nullptr);
-    if (!wanted && q.capture == hWnd) q.capture = nullptr;
+    // A disabled top-level window also takes the press from whichever of its controls held it.
+    if (!wanted && q.capture != nullptr && (q.capture == hWnd || (hWnd->parent == nullptr && q.capture->top == hWnd))) {
+      q.capture = nullptr;
+    }
     CallWindowProcedure(hWnd, WM_ENABLE, wanted ? TRUE : FALSE, 0);
   }
   return wasEnabled ? FALSE : TRUE;

@@ -1,5 +1,6 @@
 // Backend input becomes window messages: the mouse to the control under it (or the one that has the
-// press), keys and typed characters to the focused control, window buttons to the top-level window.
+// press), keys and typed characters to the focused control, window buttons to the top-level window. A
+// disabled top-level window (the owner of a message box) takes no mouse or keys: they are dropped.
 #include <mutex>
 #include <string>
 
@@ -60,12 +61,20 @@ HWND CaptureOr(ThreadQueue& q, HWND top, int x, int y) {
   return WindowAt(top, x, y);
 }
 
+// Mouse, keys and typed text: what a disabled window never sees.
+bool IsUserInput(InputKind kind) {
+  return kind != InputKind::Minimize && kind != InputKind::Restore && kind != InputKind::Close &&
+         kind != InputKind::Expose;
+}
+
 void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
   bool minimized;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
     minimized = top->minimized;
   }
+  // Dropped, not kept: nothing a person did to the window while it was disabled happens later.
+  if (IsUserInput(ev.kind) && !top->enabled.load()) return;
   switch (ev.kind) {
     case InputKind::MouseDown: {
       if (minimized) break;

@@ -2,13 +2,11 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <string>
 
 #include "platform/core/backend.h"
 #include "platform/core/window_state.h"
 
-LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn, std::function<LRESULT()> deferred,
-                           LRESULT deferredResult) {
+LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn) {
   LayerState& layer = Layer();
   std::unique_lock<std::mutex> lock(layer.lock);
   PlatformWindow* w = LiveWindowLocked(hWnd);
@@ -19,18 +17,9 @@ LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn, std::function
   }
   // Refused at once: the window is going away, or nobody will ever read its queue again.
   if (w->destroying || w->queue->loopEnded) return 0;
+  // A message box on that thread runs a loop of its own, which answers the call as the main loop would.
   auto call = std::make_shared<PendingCall>();
   call->hwnd = hWnd;
-  if (w->queue->modalDepth > 0) {
-    // The window's thread sits in a modal box that cannot answer: never make the sender wait for a person.
-    if (!deferred) return 0;
-    call->fn = std::move(deferred);
-    call->waited = false;
-    layer.calls.push_back(call);
-    lock.unlock();
-    backend::Wake();
-    return deferredResult;
-  }
   call->fn = std::move(fn);
   layer.calls.push_back(call);
   lock.unlock();
@@ -81,12 +70,6 @@ void RunPendingCalls() {
 }
 
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto direct = [hWnd, msg, wParam, lParam] { return CallWindowProcedure(hWnd, msg, wParam, lParam); };
-  if (msg != WM_SETTEXT) return CallOnWindowThread(hWnd, direct);
-  // A title change may wait out a modal box: it keeps its own copy of the text, the sender's may be gone.
-  std::string text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-  auto later = [hWnd, text = std::move(text)] {
-    return CallWindowProcedure(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  };
-  return CallOnWindowThread(hWnd, direct, later, TRUE);
+  return CallOnWindowThread(hWnd,
+                            [hWnd, msg, wParam, lParam] { return CallWindowProcedure(hWnd, msg, wParam, lParam); });
 }

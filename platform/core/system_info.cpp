@@ -1,4 +1,5 @@
 // System metrics and colours, the program's module, its icon and the arrow cursor.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -26,6 +27,31 @@ PlatformIcon MakeMainIcon() {
   return icon;
 }
 
+// The system's error icon, 32 x 32: a red disc with a dark rim and a white diagonal cross; the corners
+// outside the disc are transparent.
+PlatformIcon MakeErrorIcon() {
+  constexpr int size = 32;
+  constexpr double middle = (size - 1) / 2.0;
+  constexpr std::uint32_t red = 0x0000FF, rim = 0x000080, white = 0xFFFFFF;
+  PlatformIcon icon;
+  icon.image.Resize(size, size);
+  icon.opaque.assign(static_cast<std::size_t>(size) * size, 0);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double dx = x - middle, dy = y - middle;
+      const double distance = std::hypot(dx, dy);
+      if (distance > 15.0) continue;
+      std::uint32_t colour = distance > 14.0 ? rim : red;
+      // The cross: two strokes about three pixels wide along the diagonals, 7 pixels from the middle each way.
+      const bool onStroke = std::fabs(dx - dy) < 2.2 || std::fabs(dx + dy) < 2.2;
+      if (onStroke && std::fabs(dx) <= 7.0 && std::fabs(dy) <= 7.0) colour = white;
+      icon.image.px[static_cast<std::size_t>(y) * size + x] = colour;
+      icon.opaque[static_cast<std::size_t>(y) * size + x] = 1;
+    }
+  }
+  return icon;
+}
+
 bool IsName(const char* name, const char* expected) {
   return reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::strcmp(name, expected) == 0;
 }
@@ -34,9 +60,22 @@ bool IsName(const char* name, const char* expected) {
 
 HINSTANCE GetModuleHandleA(const char* name) { return name == nullptr ? &programModule : nullptr; }
 
-HICON LoadIconA(HINSTANCE /*instance*/, const char* name) {
+HICON LoadIconA(HINSTANCE instance, const char* name) {
   static PlatformIcon mainIcon = MakeMainIcon();
+  static PlatformIcon errorIcon = MakeErrorIcon();
+  if (instance == nullptr && name == IDI_ERROR) return &errorIcon;  // the system's own icons need no module
   return IsName(name, "MAINICON") ? &mainIcon : nullptr;
+}
+
+void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon) {
+  const Surface& image = icon.image;
+  for (int row = 0; row < image.height; ++row) {
+    for (int col = 0; col < image.width; ++col) {
+      const std::size_t at = static_cast<std::size_t>(row) * image.width + col;
+      if (!icon.opaque.empty() && icon.opaque[at] == 0) continue;
+      SurfaceFill(s, x + col, y + row, x + col + 1, y + row + 1, image.px[at]);
+    }
+  }
 }
 
 HCURSOR LoadCursorA(HINSTANCE /*instance*/, const char* name) { return name == IDC_ARROW ? &arrowCursor : nullptr; }
@@ -67,6 +106,7 @@ int GetSystemMetrics(int index) {
 DWORD GetSysColor(int index) {
   switch (index) {
     case COLOR_WINDOWTEXT:
+    case COLOR_WINDOWFRAME:
     case COLOR_BTNTEXT:
     case COLOR_3DDKSHADOW:
       return 0x000000;

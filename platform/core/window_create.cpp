@@ -53,13 +53,24 @@ void CollectSubtreeLocked(HWND h, std::vector<HWND>* out) {
   }
 }
 
+// The live top-level windows hWnd owns.
+std::vector<HWND> OwnedWindows(HWND hWnd) {
+  std::vector<HWND> owned;
+  std::lock_guard<std::mutex> lock(LayerLock());
+  for (const auto& w : Layer().windows) {
+    if (w->alive && !w->destroying && w->owner == hWnd) owned.push_back(w.get());
+  }
+  return owned;
+}
+
 }  // namespace
 
-HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE /*instance*/, void* /*param*/) {
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   WindowClassInfo cls;
   if (!FindWindowClass(className, &cls)) return nullptr;
   const bool child = (style & WS_CHILD) != 0;
+  HWND owner = nullptr;
   if (child) {
     // A control is drawn into its parent's picture by the parent's thread, so it is made there.
     PlatformWindow* p = LiveWindow(parent);
@@ -67,6 +78,9 @@ HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windo
   } else {
     EnsureBackend();
     InstallCloseSignals();
+    // A top-level window's "parent" is its owner: the top-level window it belongs to, of the same thread.
+    PlatformWindow* p = LiveWindow(parent);
+    if (p != nullptr && !p->destroying && OnWindowThread(parent)) owner = p->top;
   }
 
   auto owned = std::make_unique<PlatformWindow>();
@@ -94,6 +108,7 @@ HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windo
     Register(std::move(owned));
   } else {
     w->top = w;
+    w->owner = owner;
     Register(std::move(owned));
     MINMAXINFO info = DefaultMinMax();
     CallWindowProcedure(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
@@ -101,13 +116,16 @@ HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windo
                           std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
     w->height = std::clamp(w->height, static_cast<int>(info.ptMinTrackSize.y),
                            std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
-    const bool popup = (style & WS_POPUP) != 0;
-    w->clientW = std::max(popup ? w->width : ClientWidthOf(w->width), 0);
-    w->clientH = std::max(popup ? w->height : ClientHeightOf(w->height), 0);
+    // A pop-up window has a frame only when it asks for a caption; an overlapped one always has one.
+    const bool framed = (style & WS_POPUP) == 0 || (style & WS_CAPTION) == WS_CAPTION;
+    w->clientW = std::max(framed ? ClientWidthOf(w->width) : w->width, 0);
+    w->clientH = std::max(framed ? ClientHeightOf(w->height) : w->height, 0);
     PrepareClientSurface(w);
   }
 
-  if (CallWindowProcedure(w, WM_CREATE, 0, 0) == -1) {
+  CREATESTRUCTA create{param, instance, menu, parent, w->height, w->width, w->y, w->x, static_cast<LONG>(style),
+                       windowName, className, exStyle};
+  if (CallWindowProcedure(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(w);
     return nullptr;
   }
@@ -119,7 +137,8 @@ HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windo
                       MAKELPARAM(static_cast<WORD>(w->clientW), static_cast<WORD>(w->clientH)));
   if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
     const Surface* icon = w->icon != nullptr ? &w->icon->image : nullptr;
-    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, icon);
+    NativeWindow* ownedBy = LiveWindow(owner) != nullptr ? owner->native : nullptr;
+    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, icon, ownedBy);
     MarkChanged(w);
   }
   return LiveWindow(w);
@@ -137,6 +156,8 @@ BOOL DestroyWindow(HWND hWnd) {
     // From here on no sender waits for these windows: a closing program never hangs a sending thread.
     CancelCallsLocked([&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); });
   }
+  // The windows it owns go first: none outlives its owner.
+  for (HWND owned : OwnedWindows(hWnd)) DestroyWindow(owned);
   ThreadQueue& q = *hWnd->queue;
   auto inSubtree = [&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); };
   if (q.focus != nullptr && inSubtree(q.focus)) SetFocus(nullptr);

@@ -20,10 +20,11 @@
 struct NativeWindow;
 struct ThreadQueue;
 
-// Which procedure draws and drives a window: the program's own, or one of the layer's controls.
+// Which procedure draws and drives a window: the program's own (or the layer's message box), or one of the
+// layer's controls.
 enum class WindowKind { Custom, Button, Edit };
 
-// Private state of a control; made and used on the window's thread only.
+// Private state of a window the layer drives itself (a control, a message box); window's thread only.
 struct ControlState {
   virtual ~ControlState() = default;
 };
@@ -35,6 +36,7 @@ struct PlatformWindow {
   DWORD style = 0;
   int id = 0;
   HWND parent = nullptr;
+  HWND owner = nullptr;         // a top-level window's owner: the top-level window it stays above
   HWND top = nullptr;           // the top-level window whose client surface this window draws into
   ThreadQueue* queue = nullptr;  // the queue of the thread that created it
   HBRUSH background = nullptr;
@@ -83,7 +85,6 @@ struct ThreadQueue {
   bool quitPosted = false;
   int quitCode = 0;
   bool loopEnded = false;  // GetMessageA returned 0 (or the thread ended) and has not been called since
-  int modalDepth = 0;      // inside MessageBoxA
 
   // The queue's own thread only.
   std::deque<InputMessage> inputMessages;
@@ -97,7 +98,6 @@ struct ThreadQueue {
 struct PendingCall {
   HWND hwnd = nullptr;
   std::function<LRESULT()> fn;
-  bool waited = true;  // a sender waits for `done`
   bool done = false;
   LRESULT result = 0;
 };
@@ -155,10 +155,7 @@ bool MarkChanged(HWND top);
 
 // Runs fn on hWnd's thread and returns its result: at once on that thread, else handed over and waited for.
 // 0 at once when the window is gone or being destroyed, or its thread has left its message loop.
-// While that thread is inside a modal message box, `deferred` (if given) is queued to run after the box and
-// deferredResult is returned at once; without it the call is refused with 0.
-LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn, std::function<LRESULT()> deferred = {},
-                           LRESULT deferredResult = 0);
+LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn);
 
 // Ends every call waiting for the windows that `refuse` picks, with result 0; caller holds LayerLock().
 void CancelCallsLocked(const std::function<bool(HWND)>& refuse);
@@ -184,10 +181,8 @@ int CaretBlinkTick(ThreadQueue& q);
 // Installs SIGINT/SIGTERM handling once; TakeSignalCloseRequest takes a pending request (true once per signal).
 void InstallCloseSignals();
 bool TakeSignalCloseRequest();
-// True while a request is pending; leaves it for the loop (any thread, e.g. while a modal box blocks the loop).
-bool SignalCloseRequested();
 
-// Window classes: the program's registered ones and the layer's own "BUTTON" and "EDIT".
+// Window classes: the program's registered ones and the layer's own "BUTTON", "EDIT" and message box.
 struct WindowClassInfo {
   WNDPROC proc = nullptr;
   WindowKind kind = WindowKind::Custom;

@@ -9,10 +9,13 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/input.h"
+#include "platform/core/message_box.h"
 #include "platform/core/window_state.h"
 
 struct NativeWindow {
   HWND owner = nullptr;
+  NativeWindow* ownedBy = nullptr;
+  bool box = false;  // a message box
   std::string title;
   int x = 0, y = 0;
   bool open = true;
@@ -29,8 +32,7 @@ struct Screen {
   std::vector<std::unique_ptr<NativeWindow>> windows;  // in creation order; closed ones stay readable
   std::string clipboard;
   std::vector<headless::ShownBox> boxes;
-  bool holdBoxes = false;
-  std::condition_variable boxReleased;
+  bool answerBoxes = false;
   // The wake: coalesced into one flag, waited for with a condition variable.
   bool woken = false;
   std::condition_variable wake;
@@ -41,20 +43,35 @@ Screen& TheScreen() {
   return *screen;
 }
 
-// The main window: the first one still open, else the last one made; caller holds the lock.
+// The main window: the first one still open that is no message box, else the last one made; caller holds
+// the lock.
 NativeWindow* MainLocked() {
   Screen& s = TheScreen();
   for (auto& w : s.windows) {
-    if (w->open) return w.get();
+    if (w->open && !w->box) return w.get();
   }
   return s.windows.empty() ? nullptr : s.windows.back().get();
 }
 
-void Inject(InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0, std::string text = {}) {
+// The message box on the screen: the last one opened that is still open; caller holds the lock.
+NativeWindow* BoxLocked() {
+  Screen& s = TheScreen();
+  for (auto it = s.windows.rbegin(); it != s.windows.rend(); ++it) {
+    if ((*it)->open && (*it)->box) return it->get();
+  }
+  return nullptr;
+}
+
+enum class Target { Main, Box };
+
+NativeWindow* PickLocked(Target target) { return target == Target::Main ? MainLocked() : BoxLocked(); }
+
+void Inject(Target target, InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0,
+            std::string text = {}) {
   HWND owner;
   {
     std::lock_guard<std::mutex> lock(TheScreen().lock);
-    NativeWindow* w = MainLocked();
+    NativeWindow* w = PickLocked(target);
     if (w == nullptr || !w->open) return;
     owner = w->owner;
     if (kind == InputKind::Minimize) {
@@ -90,18 +107,45 @@ void ScreenSize(int* width, int* height) {
   *height = s.height;
 }
 
+// A message box is recorded as it appears, and answered at once with Return when tests ask for that.
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* /*icon*/) {
+                           const Surface* /*icon*/, NativeWindow* ownedBy) {
   Screen& s = TheScreen();
   auto w = std::make_unique<NativeWindow>();
   w->owner = owner;
+  w->ownedBy = ownedBy;
   w->title = title ? title : "";
   w->x = x;
   w->y = y;
   w->shown.Resize(clientW, clientH);
-  std::lock_guard<std::mutex> lock(s.lock);
-  s.windows.push_back(std::move(w));
-  return s.windows.back().get();
+  headless::ShownBox box;
+  w->box = DescribeMessageBox(owner, &box.text, &box.buttons);
+  box.caption = w->title;
+  NativeWindow* made = w.get();
+  bool answer = false;
+  {
+    std::lock_guard<std::mutex> lock(s.lock);
+    s.windows.push_back(std::move(w));
+    if (made->box) s.boxes.push_back(box);
+    answer = made->box && s.answerBoxes;
+  }
+  if (answer) {
+    InputEvent press;
+    press.kind = InputKind::KeyDown;
+    press.key = VK_RETURN;
+    QueueInput(owner, press);
+    press.kind = InputKind::KeyUp;
+    QueueInput(owner, press);
+  }
+  return made;
+}
+
+bool NativePosition(NativeWindow* w, int* x, int* y) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  if (w == nullptr) return false;
+  *x = w->x;
+  *y = w->y;
+  return true;
 }
 
 void DestroyNative(NativeWindow* w) {
@@ -153,14 +197,6 @@ void SetClipboardText(const std::string& text) {
   TheScreen().clipboard = text;
 }
 
-int ShowMessageBox(NativeWindow* /*owner*/, const char* text, const char* caption) {
-  Screen& s = TheScreen();
-  std::unique_lock<std::mutex> lock(s.lock);
-  s.boxes.push_back({text ? text : "", caption ? caption : ""});
-  s.boxReleased.wait(lock, [&s] { return !s.holdBoxes; });
-  return IDOK;
-}
-
 }  // namespace backend
 
 namespace headless {
@@ -171,23 +207,23 @@ void SetScreenSize(int width, int height) {
   TheScreen().height = height;
 }
 
-void MouseDown(int x, int y) { Inject(InputKind::MouseDown, x, y); }
-void MouseUp(int x, int y) { Inject(InputKind::MouseUp, x, y); }
-void MouseMove(int x, int y) { Inject(InputKind::MouseMove, x, y); }
+void MouseDown(int x, int y) { Inject(Target::Main, InputKind::MouseDown, x, y); }
+void MouseUp(int x, int y) { Inject(Target::Main, InputKind::MouseUp, x, y); }
+void MouseMove(int x, int y) { Inject(Target::Main, InputKind::MouseMove, x, y); }
 void Click(int x, int y) {
   MouseDown(x, y);
   MouseUp(x, y);
 }
-void KeyDown(WPARAM vk, unsigned mods) { Inject(InputKind::KeyDown, 0, 0, vk, mods); }
-void KeyUp(WPARAM vk, unsigned mods) { Inject(InputKind::KeyUp, 0, 0, vk, mods); }
+void KeyDown(WPARAM vk, unsigned mods) { Inject(Target::Main, InputKind::KeyDown, 0, 0, vk, mods); }
+void KeyUp(WPARAM vk, unsigned mods) { Inject(Target::Main, InputKind::KeyUp, 0, 0, vk, mods); }
 void PressKey(WPARAM vk, unsigned mods) {
   KeyDown(vk, mods);
   KeyUp(vk, mods);
 }
-void TypeText(const std::string& utf8) { Inject(InputKind::Text, 0, 0, 0, 0, utf8); }
-void Minimize() { Inject(InputKind::Minimize); }
-void Restore() { Inject(InputKind::Restore); }
-void Close() { Inject(InputKind::Close); }
+void TypeText(const std::string& utf8) { Inject(Target::Main, InputKind::Text, 0, 0, 0, 0, utf8); }
+void Minimize() { Inject(Target::Main, InputKind::Minimize); }
+void Restore() { Inject(Target::Main, InputKind::Restore); }
+void Close() { Inject(Target::Main, InputKind::Close); }
 
 bool WaitInputHandled(int timeoutMs) { return WaitLoopQuiet(timeoutMs); }
 
@@ -238,14 +274,63 @@ void ClearMessageBoxes() {
   TheScreen().boxes.clear();
 }
 
-void HoldMessageBoxes(bool hold) {
-  Screen& s = TheScreen();
-  {
-    std::lock_guard<std::mutex> lock(s.lock);
-    s.holdBoxes = hold;
-  }
-  s.boxReleased.notify_all();
+void AnswerBoxesAtOnce(bool on) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  TheScreen().answerBoxes = on;
 }
+
+bool BoxOpen() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  return BoxLocked() != nullptr;
+}
+
+bool BoxOwnedByMain() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  NativeWindow* box = BoxLocked();
+  return box != nullptr && box->ownedBy != nullptr && box->ownedBy == MainLocked();
+}
+
+std::string BoxTitle() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  NativeWindow* box = BoxLocked();
+  return box != nullptr ? box->title : std::string();
+}
+
+bool BoxPlacement(int* x, int* y, int* clientW, int* clientH) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  NativeWindow* box = BoxLocked();
+  if (box == nullptr) return false;
+  *x = box->x;
+  *y = box->y;
+  *clientW = box->shown.width;
+  *clientH = box->shown.height;
+  return true;
+}
+
+void MainPosition(int* x, int* y) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  NativeWindow* w = MainLocked();
+  *x = w != nullptr ? w->x : 0;
+  *y = w != nullptr ? w->y : 0;
+}
+
+std::uint32_t BoxPixel(int x, int y) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  NativeWindow* box = BoxLocked();
+  return box != nullptr ? box->shown.At(x, y) : 0;
+}
+
+void BoxClick(int x, int y) {
+  Inject(Target::Box, InputKind::MouseDown, x, y);
+  Inject(Target::Box, InputKind::MouseUp, x, y);
+}
+void BoxKeyDown(WPARAM vk, unsigned mods) { Inject(Target::Box, InputKind::KeyDown, 0, 0, vk, mods); }
+void BoxKeyUp(WPARAM vk, unsigned mods) { Inject(Target::Box, InputKind::KeyUp, 0, 0, vk, mods); }
+void BoxPressKey(WPARAM vk, unsigned mods) {
+  BoxKeyDown(vk, mods);
+  BoxKeyUp(vk, mods);
+}
+void BoxClose() { Inject(Target::Box, InputKind::Close); }
 
 void SetClipboard(const std::string& text) { backend::SetClipboardText(text); }
 std::string Clipboard() {
@@ -263,7 +348,7 @@ void Reset() {
   s.windows.clear();
   s.clipboard.clear();
   s.boxes.clear();
-  s.holdBoxes = false;
+  s.answerBoxes = false;
   s.woken = false;
 }
 

@@ -38,13 +38,31 @@ bool IsMinimized();
 // How many times the client area was presented.
 long PresentCount();
 
-// Message boxes shown so far (text and caption); each is dismissed with OK at once unless held (below).
-struct ShownBox { std::string text, caption; };
+// Message boxes. Each is a window of its own beside the main window, owned by it, which it disables while up.
+struct ShownBox {
+  std::string text, caption;
+  std::vector<std::string> buttons;  // their labels
+};
+// Every box shown since the start or the last clear, in order.
 std::vector<ShownBox> MessageBoxes();
 void ClearMessageBoxes();
-// While held, a message box stays up (its MessageBoxA does not return) until the hold is lifted; for tests of
-// what the layer does meanwhile. Off at start.
-void HoldMessageBoxes(bool hold);
+// While on, every box that appears is answered at once, as a person pressing Return would; off at start.
+void AnswerBoxesAtOnce(bool on);
+// The box on the screen now (the last one opened that is still open).
+bool BoxOpen();
+bool BoxOwnedByMain();
+std::string BoxTitle();
+// Its outer position (as the main window's) and its client size; false when no box is open.
+bool BoxPlacement(int* x, int* y, int* clientW, int* clientH);
+void MainPosition(int* x, int* y);
+// Its client area as presented, 0x00BBGGRR.
+std::uint32_t BoxPixel(int x, int y);
+// Input for the box on the screen, in its client coordinates; nothing happens when none is open.
+void BoxClick(int x, int y);
+void BoxKeyDown(WPARAM vk, unsigned mods = 0);
+void BoxKeyUp(WPARAM vk, unsigned mods = 0);
+void BoxPressKey(WPARAM vk, unsigned mods = 0);  // down and up
+void BoxClose();                                 // its close box
 
 void SetClipboard(const std::string& text);
 std::string Clipboard();

@@ -1,9 +1,8 @@
-// The SDL backend's lifetime, screen size, clipboard and message boxes.
+// The SDL backend's lifetime, screen size and clipboard.
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/core/backend.h"
-#include "platform/sdl/sdl_modal_close.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_x11.h"
@@ -147,13 +146,6 @@ bool GetClipboardText(std::string* text) {
 
 void SetClipboardText(const std::string& text) {
   if (sdl_state::opened) SDL_SetClipboardText(text.c_str());
-}
-
-int ShowMessageBox(NativeWindow* owner, const char* text, const char* caption) {
-  const sdl_modal_close::Watch watch;  // a close asked for meanwhile ends the box
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, sdl_state::Latin1ToUtf8(caption).c_str(),
-                           sdl_state::Latin1ToUtf8(text).c_str(), owner ? owner->window : nullptr);
-  return IDOK;
 }
 
 }  // namespace backend

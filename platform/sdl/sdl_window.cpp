@@ -46,14 +46,21 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
 namespace backend {
 
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* icon) {
+                           const Surface* icon, NativeWindow* ownedBy) {
   if (!sdl_state::opened) return nullptr;
-  // Created hidden so the window manager sees the icon with the first map. Not resizable: the client
-  // area keeps the size the layer computed.
+  // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
+  // map. Not resizable: the client area keeps the size the layer computed.
+  if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
   SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
                                         std::max(clientH, 1), SDL_WINDOW_HIDDEN);
+  if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
   if (window == nullptr) return nullptr;
   if (icon != nullptr) SetIcon(window, *icon);
+  if (ownedBy != nullptr) {
+    // Kept above its owner and given the keyboard instead of it (X11: transient and modal; Wayland: parent).
+    SDL_SetWindowModalFor(window, ownedBy->window);
+    sdl_x11::MarkDialog(window);
+  }
   auto* w = new NativeWindow;
   w->window = window;
   w->id = SDL_GetWindowID(window);
@@ -72,6 +79,19 @@ void DestroyNative(NativeWindow* w) {
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
   sdl_wake::DestroyWindow(w->window);
   delete w;
+}
+
+// SDL reports where the client area stands; the window manager placed the frame's corner where CreateNative
+// asked, so the frame's left and top are taken off again.
+bool NativePosition(NativeWindow* w, int* x, int* y) {
+  if (w == nullptr) return false;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowPosition(w->window, x, y);
+  if (SDL_GetWindowBordersSize(w->window, &top, &left, &bottom, &right) == 0) {
+    *x -= left;
+    *y -= top;
+  }
+  return true;
 }
 
 void SetNativeTitle(NativeWindow* w, const char* title) {

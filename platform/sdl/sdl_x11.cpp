@@ -1,7 +1,8 @@
-// The X connection under SDL's windows, for waiting on it directly.
+// The X connection under SDL's windows, for waiting on it directly, and the dialog hints SDL does not give.
 #include "platform/sdl/sdl_x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <atomic>
 #include <cstdio>
@@ -10,18 +11,6 @@ namespace {
 
 Display* display = nullptr;
 std::atomic<bool> displayLost{false};
-
-struct CloseAtoms {
-  Atom protocols, deleteWindow;
-};
-
-// A client message from the window manager asking to close a window (WM_DELETE_WINDOW). Runs with the
-// connection locked: no Xlib calls in here.
-Bool IsCloseRequest(Display*, XEvent* e, XPointer arg) {
-  const auto* atoms = reinterpret_cast<const CloseAtoms*>(arg);
-  return e->type == ClientMessage && e->xclient.message_type == atoms->protocols && e->xclient.format == 32 &&
-         static_cast<Atom>(e->xclient.data.l[0]) == atoms->deleteWindow;
-}
 
 // Xlib ends the program when this returns; the exit handlers then see DisplayLost().
 int OnLostDisplay(Display*) {
@@ -56,15 +45,21 @@ void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
 
 bool DisplayLost() { return displayLost; }
 
-// Xlib locks the connection itself (libX11 makes every display thread-safe), and SDL reads no events while
-// the window's thread waits for a message box.
-bool CloseRequestWaiting() {
-  if (display == nullptr || displayLost) return false;
-  CloseAtoms atoms{XInternAtom(display, "WM_PROTOCOLS", False), XInternAtom(display, "WM_DELETE_WINDOW", False)};
-  XEvent e;
-  if (!XCheckIfEvent(display, &e, IsCloseRequest, reinterpret_cast<XPointer>(&atoms))) return false;
-  XPutBackEvent(display, &e);
-  return true;
+// Before the first map both are plain properties, which the window manager reads when it takes the window.
+void MarkDialog(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* d = info.info.x11.display;
+  const Window w = info.info.x11.window;
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom modal = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
+  XChangeProperty(d, w, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&modal), 1);
+  // The Motif hints: flags (functions and decorations given), functions (move, close), decorations (border,
+  // title, window menu), input mode, status.
+  const long motif[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
+  const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, w, hints, hints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
 }
 
 }  // namespace sdl_x11

@@ -1,4 +1,4 @@
-// The X connection under SDL's windows, for waiting on it directly.
+// The X connection under SDL's windows, for waiting on it directly, and the dialog hints SDL does not give.
 #pragma once
 
 #include <SDL.h>
@@ -21,9 +21,9 @@ void WatchForLostDisplay();
 // True once the X connection was lost.
 bool DisplayLost();
 
-// True when the window manager has asked to close one of our windows and SDL has not taken the request
-// yet; the request stays queued for SDL. May be called from another thread while the window's thread
-// waits for a message box.
-bool CloseRequestWaiting();
+// Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
+// gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no
+// minimise or maximise box). Nothing on other drivers.
+void MarkDialog(SDL_Window* window);
 
 }  // namespace sdl_x11

@@ -38,6 +38,13 @@ void Click(POINT where) {
   ASSERT_TRUE(headless::WaitInputHandled());
 }
 
+void AnswerBox(WPARAM key) {
+  ASSERT_TRUE(headless::BoxOpen());
+  headless::BoxPressKey(key);
+  ASSERT_TRUE(headless::WaitInputHandled());
+  ASSERT_FALSE(headless::BoxOpen());
+}
+
 void TypeSpeed(const std::string& text) {
   Click(SpeedPoint);
   headless::PressKey(VK_HOME);

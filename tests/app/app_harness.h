@@ -27,6 +27,8 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 std::string TextOf(HWND window);
 void Click(POINT where);
+// Answers the message box on the screen with a key, as a person would, and waits until it is gone.
+void AnswerBox(WPARAM key = VK_RETURN);
 // Replaces the speed box's text as typed by a user: select all, then type.
 void TypeSpeed(const std::string& text);
 std::string SpeedText();

@@ -88,9 +88,11 @@ TEST_F(CommandTest, GoReadsTheSpeedTextAsTheTableSays) {
       const std::vector<headless::ShownBox> boxes = headless::MessageBoxes();
       if (c.effect == Effect::Ignored) {
         EXPECT_TRUE(boxes.empty());
+        EXPECT_FALSE(headless::BoxOpen());
       } else {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.message);
+        AnswerBox();
       }
     }
     EXPECT_EQ(headless::Title(), " Vexlora");
@@ -211,6 +213,10 @@ TEST_F(CommandTest, NotANumberTellsTheUserAndChangesNothing) {
   EXPECT_TRUE(IsWindowEnabled(SpeedEdit));
   EXPECT_TRUE(SameTiles(before, SnapshotTiles()));
   EXPECT_EQ(FieldDraws.load(), draws);
+  AnswerBox();
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(headless::Title(), "Goal achieved!");
+  EXPECT_TRUE(SameTiles(before, SnapshotTiles()));
   // Once corrected, the same button starts a run.
   TypeSpeed("0,5");
   StageEndlessRun();

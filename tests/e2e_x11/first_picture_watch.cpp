@@ -22,61 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e_x11/x_watch.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = WatchClock;
 
 // How long the window must stay unchanged to count as settled, and how long a start may take at most.
 constexpr auto Still = std::chrono::milliseconds(500);
 constexpr auto Bound = std::chrono::seconds(10);
-
-struct Shot {
-  double ms;  // after the launch
-  std::vector<char> pixels;
-};
-
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-// The window's contents; empty when it cannot be read (not mapped, gone).
-std::vector<char> Grab(Display* d, Window w) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return {};
-  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  if (image == nullptr) return {};
-  std::vector<char> pixels(image->data, image->data + static_cast<std::size_t>(image->bytes_per_line) * image->height);
-  XDestroyImage(image);
-  return pixels;
-}
-
-std::string NameOf(Display* d, Window w) {
-  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  std::string name;
-  if (XGetWindowProperty(d, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    name.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data) XFree(data);
-  return name;
-}
-
-// Waits for the next X event until `until`; false on time-out.
-bool NextEvent(Display* d, XEvent* ev, Clock::time_point until) {
-  while (XPending(d) == 0) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(left));
-  }
-  XNextEvent(d, ev);
-  return true;
-}
-
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // windows of others may vanish under us
 
 // One start: launch, watch, end. Returns the first complete picture's time after the launch, or -1.
 double TimeOneStart(Display* d, int damageEvent, const char* program, const std::string& title, double* firstAny) {
@@ -91,13 +45,13 @@ double TimeOneStart(Display* d, int damageEvent, const char* program, const std:
   if (child < 0) return -1;
 
   Window ours = None;
-  std::vector<Shot> shots;
+  PictureLog shots;  // times after the launch
   std::vector<std::pair<Window, Damage>> watched;
   auto lastChange = launch;
   XEvent ev;
   while (MsSince(launch) < std::chrono::duration<double, std::milli>(Bound).count()) {
     if (!NextEvent(d, &ev, ours != None ? lastChange + Still : launch + Bound)) {
-      if (ours != None && !shots.empty()) break;  // settled
+      if (ours != None && !shots.Empty()) break;  // settled
       continue;
     }
     if (ev.type == CreateNotify) {
@@ -109,21 +63,15 @@ double TimeOneStart(Display* d, int damageEvent, const char* program, const std:
       XDamageSubtract(d, de->damage, None, None);
       if (ours == None && NameOf(d, de->drawable) == title) ours = de->drawable;
       if (de->drawable != ours) continue;
-      shots.push_back({at, Grab(d, ours)});
+      shots.Add(at, Grab(d, ours));
       lastChange = Clock::now();
     }
   }
   XSelectInput(d, DefaultRootWindow(d), NoEventMask);
   double complete = -1;
   if (ours != None) {
-    const std::vector<char> settled = Grab(d, ours);
-    for (const Shot& s : shots) {
-      if (!settled.empty() && s.pixels == settled) {
-        complete = s.ms;
-        break;
-      }
-    }
-    *firstAny = shots.empty() ? -1 : shots.front().ms;
+    complete = shots.FirstComplete(d, ours);
+    *firstAny = shots.FirstMs();
   }
   for (auto& [w, damage] : watched) XDamageDestroy(d, damage);
   XSync(d, False);

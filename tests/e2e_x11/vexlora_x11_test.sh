@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The real program on a virtual X server with a small window manager, driven from outside as a person would:
-# the first picture, Go, Visible unticked, the goal, a speed that is no number, and closing with Alt+F4.
-#   vexlora_x11_test.sh PROGRAM [OUTDIR]   OUTDIR receives screenshot.png, the window as a user sees it
+# the first picture, Go, Visible unticked, the goal, a speed that is no number and its message box, and
+# closing the window while that box is up.
+#   vexlora_x11_test.sh PROGRAM NET_CLOSE_WINDOW [OUTDIR]   OUTDIR receives screenshot.png, the window as a
+#                                                           user sees it
 set -u
 program=$1
-outdir=${2:-}
+net_close=$2
+outdir=${3:-}
 
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
@@ -28,7 +31,8 @@ source "$(dirname "$0")/../shell_helpers.sh"
 
 start_window_manager || fail "openbox did not start"
 
-"$program" >"$tmp/out" 2>&1 &
+# In a session of its own, so that every process it might start can be found afterwards.
+setsid "$program" >"$tmp/out" 2>&1 &
 pid=$!
 
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
@@ -120,27 +124,48 @@ for attempt in 1 2 3 4 5 6; do
 done
 goal || fail "no run reached the goal (title '$(title)')"
 
-# A speed that is no number: the click on Go changes nothing and a message box says so.
+# A speed that is no number: the click on Go changes nothing and a message box says so, in a window of its
+# own above the main window, which it disables: a click on Reset meanwhile is lost, then and later.
 click "${speed[@]}"
 xdotool key --clearmodifiers Home shift+End
 xdotool type --delay 20 "abc"
 click "${go[@]}"
-# The box's window carries no class hint, which xdotool's search passes over; xwininfo lists it by name.
-find_box() { box=$(xwininfo -root -tree 2>/dev/null | awk '/ "Error": / { print $1; exit }'); [ -n "$box" ]; }
+find_box() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
 within 100 find_box || fail "no message box appeared for the speed 'abc'"
-timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1
+[ "$box" != "$wid" ] || fail "the message is not in a window of its own"
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+[ -n "$owner" ] && [ $((owner)) -eq "$wid" ] || fail "the box is not marked as belonging to the main window"
+above() {  # the box comes after the main window in the window manager's stacking order, bottom to top
+  local w i=0 at_main=-1 at_box=-1
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g'); do
+    [ $((w)) -eq "$wid" ] && at_main=$i
+    [ $((w)) -eq "$box" ] && at_box=$i
+    i=$((i + 1))
+  done
+  [ "$at_main" -ge 0 ] && [ "$at_box" -gt "$at_main" ]
+}
+within 50 above || fail "the box is not above the main window"
+[ -z "$(ps -o pid= --ppid "$pid")" ] || fail "the program started a process for its box"
+click 47 24  # Reset, under the box
+[ "$(title)" = "Goal achieved!" ] || fail "a click on Reset reached the window under its box"
 xdotool key --clearmodifiers Return
 gone() { ! find_box; }
 within 50 gone || fail "the message box did not go away on Return"
+sleep 0.3
 [ "$(title)" = "Goal achieved!" ] || fail "the title changed to '$(title)' after a speed that is no number"
 
-# Alt+F4 closes the window; the program leaves through its shutdown with exit code 0.
-timeout 5 xdotool windowactivate --sync "$wid" || fail "could not activate the window"
-xdotool key --clearmodifiers alt+F4
+# The window manager's close of the main window while the box is up (as a taskbar asks for it; no key
+# reaches the disabled window) ends the box and the program, with exit code 0 and no process left behind.
+click "${go[@]}"
+within 100 find_box || fail "no message box appeared for the second click on Go"
+"$net_close" "$wid"
 exited() { ! kill -0 "$pid" 2>/dev/null; }
-within 50 exited || fail "the program did not exit after Alt+F4"
+within 50 exited || fail "the program did not exit after its window was closed under the box"
 wait "$pid"
 rc=$?
+sid=$pid
 pid=""
 [ "$rc" -eq 0 ] || fail "the program exited with $rc"
+[ -z "$(pgrep -s "$sid")" ] || fail "processes left behind: $(pgrep -s "$sid" | xargs)"
+within 50 gone || fail "the message box outlived the program"
 echo "PASS"

@@ -72,18 +72,28 @@ TEST_F(PixelTest, DisabledButtonLabelIsGrey) {
   EXPECT_GT(Count(label, White), 10);  // the embossed highlight
 }
 
-TEST_F(PixelTest, EditBoxIsSunkenAndWhite) {
+// How many pixels of a rectangle's one-pixel outline have the colour, and how many it has.
+int OutlineCount(const RECT& r, std::uint32_t colour) {
+  return Count({r.left, r.top, r.right, r.top + 1}, colour) + Count({r.left, r.bottom - 1, r.right, r.bottom}, colour) +
+         Count({r.left, r.top + 1, r.left + 1, r.bottom - 1}, colour) +
+         Count({r.right - 1, r.top + 1, r.right, r.bottom - 1}, colour);
+}
+int OutlineLength(const RECT& r) { return 2 * (r.right - r.left) + 2 * (r.bottom - r.top) - 4; }
+
+TEST_F(PixelTest, EditBoxHasAOnePixelBlackFrameAroundItsWhiteInside) {
   const RECT r = EditPlace;
-  EXPECT_EQ(headless::ClientPixel(r.left, r.top), Shadow);
-  EXPECT_EQ(headless::ClientPixel(r.left + 1, r.top + 1), Black);
-  EXPECT_EQ(headless::ClientPixel(r.right - 1, r.bottom - 1), White);
-  EXPECT_EQ(headless::ClientPixel(r.right - 2, r.bottom - 2), Face);
-  const RECT inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  EXPECT_EQ(GetSysColor(COLOR_WINDOWFRAME), Black);
+  EXPECT_EQ(OutlineCount(r, Black), OutlineLength(r));
+  EXPECT_EQ(OutlineCount(inner, White), OutlineLength(inner)) << "the inside begins right inside the frame";
   EXPECT_GT(Count(inner, Black), 10);  // "0,5"
   EXPECT_GT(Count(inner, White), (inner.right - inner.left) * (inner.bottom - inner.top) / 2);
+  EXPECT_EQ(Count({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, Shadow), 0) << "no sunken edge";
   EnableWindow(panel.edit, FALSE);
   Settle();
-  EXPECT_EQ(Count(inner, White), 0);  // disabled: grey inside
+  EXPECT_EQ(OutlineCount(r, Black), OutlineLength(r)) << "disabled, the frame stays";
+  EXPECT_EQ(OutlineCount(inner, Face), OutlineLength(inner)) << "disabled: grey inside";
+  EXPECT_EQ(Count(inner, White), 0);
 }
 
 TEST_F(PixelTest, CheckBoxShowsItsTick) {
@@ -135,7 +145,7 @@ TEST_F(PixelTest, PaintEraseBringsBackgroundAndControls) {
   Settle();
   EXPECT_EQ(headless::ClientPixel(5, 50), Face);
   EXPECT_EQ(headless::ClientPixel(GoPlace.left, GoPlace.top), White);
-  EXPECT_EQ(headless::ClientPixel(EditPlace.left, EditPlace.top), Shadow);
+  EXPECT_EQ(headless::ClientPixel(EditPlace.left, EditPlace.top), Black);
 }
 
 TEST_F(PixelTest, NothingChangedMeansNothingPresented) {

@@ -1,14 +1,21 @@
-// SendMessageA across threads: answered by the window's thread; refused at once when nobody can answer.
+// SendMessageA across threads: answered by the window's thread, also from inside a message box's loop;
+// refused at once when nobody can answer. The message box as a window of its own and the ways it ends.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "loop_thread.h"
+#include "platform/core/control_paint.h"
+#include "platform/core/font.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -144,45 +151,159 @@ TEST(CrossThreadSend, OnTheSameThreadIsADirectCall) {
   });
 }
 
-TEST(MessageBox, IsShownModallyAndRecorded) {
-  LoopThread loop(MakeMain);
-  headless::ClearMessageBoxes();
-  int result = 0;
-  loop.Run([&result] { result = MessageBoxA(Main, "'x' is not a valid floating point value", "Error", MB_OK); });
-  EXPECT_EQ(result, IDOK);
-  const auto boxes = headless::MessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "'x' is not a valid floating point value");
-  EXPECT_EQ(boxes[0].caption, "Error");
+// Shows a box from the loop's thread, as a window procedure would; the future holds MessageBoxA's result.
+std::future<int> ShowBox(LoopThread& loop, const char* text, UINT type = MB_OK | MB_ICONERROR) {
+  return std::async(std::launch::async, [&loop, text, type] {
+    int result = -1;
+    loop.Run([&result, text, type] { result = MessageBoxA(Main, text, "Error", type); });
+    return result;
+  });
 }
 
-// Waits (bounded) until a message box has been put up.
-bool BoxShown() {
+// Waits (bounded) until a message box is on the screen, or gone.
+bool BoxOpenIs(bool open) {
   const auto until = Clock::now() + 5s;
-  while (headless::MessageBoxes().empty()) {
+  while (headless::BoxOpen() != open) {
     if (Clock::now() > until) return false;
     std::this_thread::sleep_for(1ms);
   }
   return true;
 }
 
-TEST(MessageBox, SendsDuringTheBoxNeverWaitForIt) {
-  // While the box is up the window's thread cannot answer: a send is refused at once, a title change is
-  // kept and carried out as soon as the box goes away.
+TEST(MessageBox, IsAWindowOfItsOwnOverItsDisabledOwnerUntilAnswered) {
   LoopThread loop(MakeMain);
-  headless::HoldMessageBoxes(true);
-  auto box = std::async(std::launch::async, [&loop] {
-    loop.Run([] { MessageBoxA(Main, "text", "caption", MB_OK); });
-  });
-  ASSERT_TRUE(BoxShown());
-  EXPECT_EQ(OnOtherThread([] { return SendMessageA(Main, Ask, 1, 1); }), 0);
-  EXPECT_TRUE(OnOtherThread([] { return SetWindowTextA(Main, "Goal achieved!"); }));
-  EXPECT_EQ(headless::Title(), " Vexlora");
-  headless::HoldMessageBoxes(false);
+  headless::ClearMessageBoxes();
+  auto box = ShowBox(loop, "'x' is not a valid floating point value");
+  ASSERT_TRUE(BoxOpenIs(true));
+  const auto boxes = headless::MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "'x' is not a valid floating point value");
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(headless::BoxOwnedByMain());
+  EXPECT_FALSE(IsWindowEnabled(Main));
+  EXPECT_EQ(box.wait_for(50ms), std::future_status::timeout) << "the box went away by itself";
+  headless::BoxPressKey(VK_RETURN);
   ASSERT_EQ(box.wait_for(5s), std::future_status::ready);
-  ASSERT_TRUE(headless::WaitInputHandled());
-  EXPECT_EQ(headless::Title(), "Goal achieved!");
-  EXPECT_EQ(OnOtherThread([] { return SendMessageA(Main, Ask, 1, 1); }), 3);  // answered again afterwards
+  EXPECT_EQ(box.get(), IDOK);
+  EXPECT_FALSE(headless::BoxOpen());
+  EXPECT_TRUE(IsWindowEnabled(Main));
 }
+
+TEST(MessageBox, SendsDuringTheBoxAreAnsweredAtOnce) {
+  LoopThread loop(MakeMain);
+  auto box = ShowBox(loop, "text");
+  ASSERT_TRUE(BoxOpenIs(true));
+  EXPECT_EQ(OnOtherThread([] { return SendMessageA(Main, Ask, 1, 1); }), 3);
+  EXPECT_TRUE(OnOtherThread([] { return SetWindowTextA(Main, "Goal achieved!"); }));
+  EXPECT_EQ(headless::Title(), "Goal achieved!");
+  EXPECT_TRUE(headless::BoxOpen());
+  headless::BoxPressKey(VK_ESCAPE);
+  ASSERT_EQ(box.wait_for(5s), std::future_status::ready);
+}
+
+// The box's client size and outer position, while it is up.
+struct TPlacement {
+  int x = 0, y = 0, clientW = 0, clientH = 0;
+  int outerW() const { return clientW + 2 * GetSystemMetrics(SM_CXFIXEDFRAME); }
+  int outerH() const { return clientH + 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION); }
+};
+
+// Shows a box with the text, reads where it stands, and answers it.
+TPlacement PlacementOfABox(LoopThread& loop, const std::string& text) {
+  TPlacement p;
+  auto box = ShowBox(loop, text.c_str());
+  EXPECT_TRUE(BoxOpenIs(true));
+  EXPECT_TRUE(headless::BoxPlacement(&p.x, &p.y, &p.clientW, &p.clientH));
+  headless::BoxPressKey(VK_RETURN);
+  EXPECT_EQ(box.wait_for(5s), std::future_status::ready);
+  return p;
+}
+
+TEST(MessageBox, IsSizedToItsTextAndCentredOverItsOwner) {
+  // The owner away from the screen's middle, so that the two places differ.
+  LoopThread loop([] {
+    RegisterTestClass("Answering", AnsweringProc);
+    Main = CreateWindowExA(0, "Answering", " Vexlora", WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX, 40, 30, 450, 350,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  });
+  const std::string shortText = "'abc' is not a valid floating point value";
+  const std::string longerText = "'abc, def and more' is not a valid floating point value";
+  const TPlacement shorter = PlacementOfABox(loop, shortText);
+  const TPlacement longer = PlacementOfABox(loop, longerText);
+  EXPECT_EQ(longer.clientW - shorter.clientW,
+            FontTextWidth(DialogFont(), longerText) - FontTextWidth(DialogFont(), shortText));
+  EXPECT_EQ(longer.clientH, shorter.clientH);
+  for (const TPlacement& p : {shorter, longer}) {
+    EXPECT_LE(std::abs(2 * p.x + p.outerW() - (2 * 40 + 450)), 1) << "not centred across the owner";
+    EXPECT_LE(std::abs(2 * p.y + p.outerH() - (2 * 30 + 350)), 1) << "not centred down the owner";
+  }
+  // A line wider than five eighths of the screen is wrapped: a taller box, no wider than that.
+  std::string wide;
+  while (FontTextWidth(DialogFont(), wide) < 3 * 1024) wide += "a word ";
+  const TPlacement wrapped = PlacementOfABox(loop, wide);
+  EXPECT_GE(wrapped.clientH, shorter.clientH + 2 * FontCellHeight(DialogFont()));
+  EXPECT_LE(wrapped.clientW, 1024 * 5 / 8);
+  // Over a minimised owner, the box stands in the middle of the screen.
+  headless::Minimize();
+  ASSERT_TRUE(headless::WaitInputHandled());
+  const TPlacement alone = PlacementOfABox(loop, shortText);
+  EXPECT_LE(std::abs(2 * alone.x + alone.outerW() - 1024), 1);
+  EXPECT_LE(std::abs(2 * alone.y + alone.outerH() - 768), 1);
+}
+
+TEST(MessageBox, ShowsTheErrorIconOnlyWhenAskedFor) {
+  LoopThread loop(MakeMain);
+  for (const UINT type : {MB_OK | MB_ICONERROR, MB_OK}) {
+    auto box = ShowBox(loop, "text", type);
+    ASSERT_TRUE(BoxOpenIs(true));
+    ASSERT_TRUE(headless::WaitInputHandled());
+    TPlacement p;
+    ASSERT_TRUE(headless::BoxPlacement(&p.x, &p.y, &p.clientW, &p.clientH));
+    int red = 0;
+    for (int y = 0; y < p.clientH; ++y) {
+      for (int x = 0; x < p.clientW; ++x) red += headless::BoxPixel(x, y) == 0x0000FF ? 1 : 0;
+    }
+    EXPECT_EQ(red > 0, type == (MB_OK | MB_ICONERROR)) << red << " red pixels";
+    headless::BoxPressKey(VK_RETURN);
+    ASSERT_EQ(box.wait_for(5s), std::future_status::ready);
+  }
+}
+
+// What ends a box that nobody answers, and what becomes of the loop outside it.
+struct TUnansweredEnd {
+  const char* name;
+  std::function<void(LoopThread&)> end;
+  int exitCode;
+};
+
+void PrintTo(const TUnansweredEnd& c, std::ostream* out) { *out << c.name; }
+
+class UnansweredBoxTest : public testing::TestWithParam<TUnansweredEnd> {};
+
+TEST_P(UnansweredBoxTest, EndsTheBoxAndLeavesTheRestToTheLoopOutside) {
+  const TUnansweredEnd& c = GetParam();
+  LoopThread loop(MakeMain);
+  auto box = ShowBox(loop, "text");
+  ASSERT_TRUE(BoxOpenIs(true));
+  c.end(loop);
+  ASSERT_EQ(box.wait_for(5s), std::future_status::ready);
+  EXPECT_FALSE(headless::BoxOpen());
+  ASSERT_TRUE(loop.WaitEnded());
+  EXPECT_EQ(loop.ExitCode(), c.exitCode);
+}
+
+const TUnansweredEnd UnansweredEnds[] = {
+    // The quit is kept for the loop outside, with its code.
+    {"QuitPosted", [](LoopThread& loop) { loop.Run([] { PostQuitMessage(7); }); }, 7},
+    // The window manager's close of the disabled owner goes on once the box is gone: the window is
+    // destroyed and its WM_DESTROY ends the loop.
+    {"OwnerClosed", [](LoopThread&) { headless::Close(); }, 0},
+    // A box does not outlive its owner.
+    {"OwnerDestroyed", [](LoopThread& loop) { loop.Run([] { DestroyWindow(Main); }); }, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, UnansweredBoxTest, testing::ValuesIn(UnansweredEnds),
+                         [](const testing::TestParamInfo<TUnansweredEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,8 +13,6 @@
 // The backend's events go nowhere here: only counted.
 static std::atomic<long> InputsSeen{0};
 void QueueInput(HWND, const InputEvent&) { ++InputsSeen; }
-// No signals are handled here, so none can ask for a close.
-bool SignalCloseRequested() { return false; }
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Opens the probe's real window on a virtual X server and drives it from outside: the title, pixels of a
-# screenshot, a click on its button, typing, copy and paste, a message box, minimise and restore, and
+# screenshot, a click on its button, typing, copy and paste, its message box, minimise and restore, and
 # closing with Alt+F4, after which the probe must exit with 0.
 #   sdl_window_test.sh PROBE wm     with a window manager (openbox turns Alt+F4 into the close request)
 #   sdl_window_test.sh PROBE bare   without one (the window itself sees Alt+F4)
@@ -98,19 +98,27 @@ within 50 titled "Vexlora probe: ab1" || fail "typing gave the title '$(xdotool 
 xdotool key --delay 20 shift+Home ctrl+c End ctrl+v
 within 50 titled "Vexlora probe: ab1ab1" || fail "copy and paste gave the title '$(xdotool getwindowname "$wid")'"
 
-# A message box: a window of its own, modal over ours; the window manager gives it the focus, Return
-# dismisses it, and its answer is OK. (xdotool's search does not see SDL's box, which has no WM_CLASS, and
-# without a window manager nothing would give it the keyboard, so this part needs openbox.)
-if [ "$mode" = wm ]; then
-  xdotool mousemove --window "$wid" 40 262 click 1
-  box_active() {
-    box=$(xdotool getactivewindow 2>/dev/null) && [ "$box" != "$wid" ] &&
-      [ "$(xdotool getwindowname "$box" 2>/dev/null)" = "Probe box" ]
-  }
-  within 100 box_active || fail "no message box became active"
-  xdotool key Return
-  within 50 titled "Vexlora probe box answered OK" || fail "the message box gave the title '$(xdotool getwindowname "$wid")'"
+# A message box: a window of its own, over ours, which it disables; it has the keyboard (the window manager
+# gives it, or SDL takes it where there is none), a click on the probe's button meanwhile is lost, Return
+# dismisses the box and its answer is OK.
+xdotool mousemove --window "$wid" 40 262 click 1
+box_up() {
+  box=$(xdotool search --onlyvisible --name '^Probe box$' 2>/dev/null | head -n 1) && [ -n "$box" ] &&
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]
+}
+if [ "$mode" = bare ]; then
+  box_up() { box=$(xdotool search --onlyvisible --name '^Probe box$' 2>/dev/null | head -n 1) && [ -n "$box" ]; }
 fi
+within 100 box_up || fail "no message box came up with the keyboard"
+xdotool mousemove --window "$wid" 40 22 click 1
+sleep 0.3
+[ "$(xdotool getwindowname "$wid")" = "Vexlora probe: ab1ab1" ] || fail "a click reached the window under its box"
+xdotool key Return
+within 50 titled "Vexlora probe box answered OK" || fail "the message box gave the title '$(xdotool getwindowname "$wid")'"
+gone() { [ -z "$(xdotool search --onlyvisible --name '^Probe box$' 2>/dev/null)" ]; }
+within 50 gone || fail "the message box stayed after Return"
+sleep 0.3
+titled "Vexlora probe box answered OK" || fail "the click came through later: '$(xdotool getwindowname "$wid")'"
 
 # Minimised and restored by the window manager, the window shows its picture again.
 if [ "$mode" = wm ]; then

@@ -161,7 +161,11 @@ class RandomActionsTest : public apptest::AppTest, public ::testing::WithParamIn
     int counts[ActionKinds] = {};
   };
 
-  void SetUp() override { headless::ClearMessageBoxes(); }
+  // A box for a text that is no number is answered as soon as it shows, with Return, before the next action.
+  void SetUp() override {
+    headless::ClearMessageBoxes();
+    headless::AnswerBoxesAtOnce(true);
+  }
 
   Action Choose() {
     const auto weight = [this](const TWeight& w) {

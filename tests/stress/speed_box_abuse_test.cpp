@@ -141,6 +141,7 @@ TEST_F(SpeedBoxTest, TextInOtherScriptsIsNotANumberAndChangesNothing) {
   const auto boxes = headless::MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, Message("\xE9\xBD"));
+  apptest::AnswerBox();
   EXPECT_TRUE(Idle());
   EXPECT_EQ(headless::Title(), " Vexlora");
   EXPECT_TRUE(apptest::SameTiles(before, apptest::SnapshotTiles()));
@@ -214,6 +215,7 @@ TEST_P(LongSpeedTextTest, OnlyTheFirst255CharactersAreRead) {
   } else {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, c.message);
+    apptest::AnswerBox();
   }
   if (c.runs) {
     ASSERT_TRUE(WaitForSteps(100 * StepsPerFrame));

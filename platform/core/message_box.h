@@ -1,0 +1,20 @@
+// The message box's window: one of the layer's own classes, with the text, an OK button and, when asked for,
+// the error icon.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+extern const char* const MessageBoxClassName;
+LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Makes the box, sized to its text and centred over `owner` (a top-level window of this thread, or null:
+// over the screen), with the keyboard on its OK button and its picture complete. Null when it cannot be made.
+HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon);
+// True once the box has been answered (its OK button, its close box), with the answer.
+bool MessageBoxAnswered(HWND box, int* answer);
+// The text a box shows and the labels of its buttons; false for a window that is no message box. Window's
+// thread only.
+bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons);
