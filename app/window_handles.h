@@ -1,5 +1,4 @@
-// Handles of the main window and its controls, the control font and the text buffer, shared by the drawing and
-// the window procedure.
+// Handles of the main window and its controls, the control font and the text buffer of the program.
 #pragma once
 
 #include "platform/win32.h"
