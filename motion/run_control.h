@@ -1,16 +1,16 @@
-// Run control: the flags by which the window's thread and the worker steer each other, the lock that keeps
-// them apart on the tiles and the pictures, the worker's wake-up, and every change of a run's state.
+// Run control: the run flags, the state lock, the worker's wake-up, and every change of a run's state.
 #pragma once
 
 #include <atomic>
 #include <mutex>
 
 // ---- The flags ------------------------------------------------------------------------------------------
-// Read anywhere; written only by the functions below. Each is read afresh at every test.
-extern const std::atomic<bool>& Running;     // the worker lives; lowered once, at shutdown
+// How the window's thread and the worker steer each other. Read anywhere, each afresh at every test;
+// written only by the functions below.
+extern const std::atomic<bool>& Running;     // the worker lives: raised before it starts, lowered at shutdown
 extern const std::atomic<bool>& Moving;      // the worker steps the tiles
 extern const std::atomic<bool>& ShowMotion;  // the worker redraws the field after every batch
-extern const std::atomic<bool>& Closing;     // the window is being destroyed; raised once, never lowered
+extern const std::atomic<bool>& Closing;     // the window is being destroyed
 
 // ---- The state lock -------------------------------------------------------------------------------------
 // Held by the worker while it steps the tiles (a batch at a time) and around every DrawField; taken by the
@@ -36,7 +36,7 @@ void LetStateWaitersIn();
 // that the worker posts at the goal included. Moving is lowered meanwhile by a rebuild and by the goal.
 bool RunIsOn();
 
-// Start-up, before the worker is created: Running raised, Moving lowered.
+// Start-up, before the worker is created: Running raised, Moving lowered, no run on.
 void PrepareWorker();
 
 // Go, after the panel shows the run: new velocities for divisor (> 0), then the worker is set going.
@@ -49,8 +49,8 @@ void StopRun();
 void SetShowMotion(bool show);
 
 // Around a rebuild of the frame image. PauseRunForRebuild returns false once the window is closing: then
-// nothing is rebuilt. Otherwise it returns with the worker idle; ResumeRunAfterRebuild sets the run going
-// again when it is still on.
+// nothing is rebuilt. Otherwise it lowers Moving and gives the worker 50 ms to finish its step;
+// ResumeRunAfterRebuild sets the run going again when it is still on.
 bool PauseRunForRebuild();
 void ResumeRunAfterRebuild();
 

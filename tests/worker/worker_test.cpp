@@ -1,5 +1,4 @@
-// The worker's loops with counting hooks, driven through run control: redraws, the goal, a Stop mid-batch,
-// a rebuild around a run, shutdown and the lock rules. Every test starts from a fresh log and step count.
+// The worker's loops with counting hooks, driven through run control; every test starts from a fresh log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
