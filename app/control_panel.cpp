@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/main_window.h"
 #include "app/speed_text.h"
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "board/shuffle.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
-#include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
+#include "motion/run_control.h"
 #include "platform/vcl.h"
 
 namespace {
@@ -36,12 +36,12 @@ void ResetCommand() {
     FrameBitmap->Canvas->FillRect(RECT{FieldRect.Left, FieldRect.Top, FieldRect.Right, FieldRect.Bottom});
     NewGame();
   }
-  SetWindowTextA(MainWnd, " Vexlora");  // takes back a "Goal achieved!"
+  SetWindowTextA(MainWnd, MainTitle);  // takes back a "Goal achieved!"
   StateGuard guard;
-  DrawField();
+  DrawField(MainWnd);
 }
 
-void VisibleCommand() { ShowMotion = SendMessageA(VisibleCheck, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void VisibleCommand() { SetShowMotion(SendMessageA(VisibleCheck, BM_GETCHECK, 0, 0) == BST_CHECKED); }
 
 void ShowNotANumber() {
   char message[TextBufferSize + 64];
@@ -56,23 +56,18 @@ void GoStopCommand() {
     return;
   }
   if (!(*speed > 0)) return;
-  GetWindowTextA(GoButton, TextBuffer, TextBufferSize);
-  if (std::strcmp(TextBuffer, "Go") == 0) {
-    {
-      StateGuard guard;
-      RandomizeVelocities(*speed);
-    }
-    SetWindowTextA(MainWnd, " Vexlora");
+  // The panel shows the change first; the run's own order is run control's.
+  if (!RunIsOn()) {
+    SetWindowTextA(MainWnd, MainTitle);
     SetWindowTextA(GoButton, "Stop");
     EnableWindow(ResetButton, FALSE);
     EnableWindow(SpeedEdit, FALSE);
-    Moving = true;  // last: the worker starts from the velocities above
-    WakeWorker();
+    StartRun(*speed);
   } else {
     SetWindowTextA(GoButton, "Go");
     EnableWindow(ResetButton, TRUE);
     EnableWindow(SpeedEdit, TRUE);
-    Moving = false;
+    StopRun();
   }
 }
 
@@ -84,7 +79,7 @@ void BuildControlPanel(HWND hWnd) {
   GoButton = CreateControl(hWnd, "BUTTON", "Go", PushButtonStyle, 10, 64, 75, 25);
   VisibleCheck = CreateControl(hWnd, "BUTTON", "Visible", CheckBoxStyle, 10, 110, 75, 25);
   SendMessageA(VisibleCheck, BM_SETCHECK, BST_CHECKED, 0);
-  ShowMotion = true;
+  SetShowMotion(true);
   SpeedEdit = CreateControl(hWnd, "EDIT", "0,5", SpeedEditStyle, 10, 140, 75, 20);
   SetFocus(ResetButton);
 }

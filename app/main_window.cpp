@@ -2,12 +2,10 @@
 #include "app/main_window.h"
 
 #include "app/control_panel.h"
-#include "board/game_state.h"
+#include "app/window_handles.h"
 #include "drawing/frame.h"
 #include "drawing/tile_images.h"
-#include "drawing/window_handles.h"
-#include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
+#include "motion/run_control.h"
 
 namespace {
 
@@ -16,13 +14,18 @@ void SetMinimumTrackSize(LPARAM lParam) {
   info->ptMinTrackSize = POINT{350, 250};
 }
 
+// WM_SIZE: a run pauses while the frame is rebuilt, and goes on if it is still on.
+void ResizeFrame() {
+  if (!PauseRunForRebuild()) return;  // the window is closing
+  RebuildFrame(MainWnd);
+  ResumeRunAfterRebuild();
+}
+
 // WM_DESTROY. The worker sees Running lowered and ends by itself; the program waits for it after the loop.
 void Shutdown() {
-  Closing = true;  // from now on WM_SIZE does nothing, and the worker draws nothing
-  Running = false;
-  Moving = false;
-  WakeWorker();
+  EndRunsForShutdown();
   DeleteObject(ControlFont);
+  ControlFont = nullptr;  // a start-up that gives up after a failed window creation finds it gone
   {
     StateGuard guard;  // no DrawField is reading the pictures while they go
     ReleaseTileImages();
@@ -43,7 +46,7 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Shutdown();
       return 0;
     case WM_SIZE:
-      RebuildFrame();
+      ResizeFrame();
       return 0;
     case WM_PAINT:
       PaintFrame(hWnd);

@@ -4,5 +4,6 @@
 #include "platform/win32.h"
 
 constexpr const char* MainClassName = "MyWKlass";
+constexpr const char* MainTitle = " Vexlora";  // the leading blank belongs to the title
 
 LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,18 +1,17 @@
 // The worker's view of the window: drawing the field, the goal's title and click, releasing the frame.
 #include "app/worker_hooks.h"
 
-#include "board/game_state.h"
+#include "app/window_handles.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
-#include "motion/simulation_worker.h"
-#include "platform/vcl.h"
+#include "motion/run_control.h"
+#include "motion/worker_hooks.h"
 
 namespace {
 
-// Called with StateLock held. Once the window is being destroyed the worker draws nothing more: the
-// destruction takes the lock after raising Closing, so no draw it lets in can meet released pictures.
+// Called with StateLock held. Once Closing is raised the worker draws nothing more, so the destruction can
+// release the tile pictures under the lock (see EndRunsForShutdown).
 void DrawFieldForWorker() {
-  if (!Closing) DrawField();
+  if (!Closing) DrawField(MainWnd);
 }
 
 void SetGoalTitle() { SetWindowTextA(MainWnd, "Goal achieved!"); }
@@ -22,13 +21,8 @@ void PostGoalClick() {
   PostMessageA(MainWnd, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(GoButton));
 }
 
-void ReleaseFrame() {
-  delete FrameBitmap;
-  FrameBitmap = nullptr;
-}
-
 }  // namespace
 
 void InstallWorkerHooks() {
-  WorkerHooks = TWorkerHooks{DrawFieldForWorker, SetGoalTitle, PostGoalClick, ReleaseFrame};
+  WorkerHooks = TWorkerHooks{DrawFieldForWorker, SetGoalTitle, PostGoalClick, ReleaseFrameBitmap};
 }

@@ -4,8 +4,9 @@
 
 #include <memory>
 #include <mutex>
-#include <string>
 
+#include "board/game_state.h"
+#include "drawing/tile_images.h"
 #include "platform/core/dc.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -16,28 +17,15 @@ constexpr RECT Field{100, 100, 221, 181};
 
 std::unique_ptr<TBitmap> MakeTile(int n) {
   auto b = std::make_unique<TBitmap>();
-  b->SetPixelFormat(pf24bit);
-  b->SetWidth(40);
-  b->SetHeight(40);
-  b->Canvas->Brush->Color = clYellow;
-  b->Canvas->FillRect(RECT{0, 0, 39, 39});
-  b->Canvas->Pen->Color = clRed;
-  b->Canvas->MoveTo(0, 0);
-  b->Canvas->LineTo(39, 0);
-  b->Canvas->LineTo(39, 39);
-  b->Canvas->LineTo(0, 39);
-  b->Canvas->LineTo(0, 0);
-  b->Canvas->Font->Size = 14;
-  b->Canvas->Font->Style = fsBold;
-  b->Canvas->TextOut(14, 8, std::to_string(n));
+  DrawTileImage(*b, n, RECT{0, 0, TileSize - 1, TileSize - 1});
   return b;
 }
 
 struct Scene {
-  std::unique_ptr<TBitmap> tiles[5];
+  std::unique_ptr<TBitmap> tiles[TileCount];
   TBitmap frame;
   Scene() {
-    for (int n = 0; n < 5; ++n) tiles[n] = MakeTile(n + 1);
+    for (int n = 0; n < TileCount; ++n) tiles[n] = MakeTile(n + 1);
     frame.SetPixelFormat(pf24bit);
     frame.SetWidth(355);
     frame.SetHeight(350);
@@ -46,7 +34,7 @@ struct Scene {
   // The field with the tiles on their goal cells, slightly off the grid as in motion.
   void Redraw() {
     frame.Canvas->FillRect(Field);
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < TileCount; ++n) {
       const int x = 100 + (n % 3) * 40 + 1, y = 100 + (n / 3) * 40;
       BitBlt(frame.Canvas->Handle(), x, y, 40, 40, tiles[n]->Canvas->Handle(), 0, 0, SRCCOPY);
     }
@@ -84,7 +72,7 @@ BENCHMARK(BM_FieldRedrawAndCopyToWindowSurface);
 // Start-up's tile pictures, font matching and glyph rendering included.
 void BM_CreateFiveTileImages(benchmark::State& state) {
   for (auto _ : state) {
-    for (int n = 1; n <= 5; ++n) benchmark::DoNotOptimize(MakeTile(n));
+    for (int n = 1; n <= TileCount; ++n) benchmark::DoNotOptimize(MakeTile(n));
   }
 }
 BENCHMARK(BM_CreateFiveTileImages)->Unit(benchmark::kMicrosecond);

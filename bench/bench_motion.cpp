@@ -6,8 +6,8 @@
 #include "board/game_state.h"
 #include "board/random.h"
 #include "board/shuffle.h"
-#include "motion/headless_run.h"
 #include "motion/step_motion.h"
+#include "motion/windowless_run.h"
 
 namespace {
 
@@ -40,14 +40,14 @@ void BM_StepMotion(benchmark::State& state) {
 BENCHMARK(BM_StepMotion);
 
 // Whole seeded runs at divisor 0.5, each bounded by 2 million steps; reports steps per second.
-void BM_HeadlessRun(benchmark::State& state) {
+void BM_RunWithoutWindow(benchmark::State& state) {
   SetRandomClock(BenchClock);
   BenchClockNow = 1;
   std::uint64_t steps = 0, goals = 0, runs = 0;
   for (auto _ : state) {
-    const THeadlessRun run = RunHeadless(0.5L, 2'000'000);
+    const TWindowlessRun run = RunWithoutWindow(0.5L, 2'000'000);
     steps += run.Steps;
-    goals += run.GoalReached;
+    goals += run.EndedAtGoal;
     ++runs;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(steps));
@@ -55,6 +55,6 @@ void BM_HeadlessRun(benchmark::State& state) {
   state.counters["goal_fraction"] = static_cast<double>(goals) / static_cast<double>(runs);
   SetRandomClock(nullptr);
 }
-BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_RunWithoutWindow)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "board/shuffle.h"
 #include "drawing/frame.h"
 #include "drawing/tile_images.h"
-#include "drawing/window_handles.h"
 #include "motion/step_motion.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -29,15 +28,14 @@ struct Scene {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = ClassName;
     RegisterClassA(&wc);
-    MainWnd = CreateWindowExA(0, ClassName, "bench", WS_VISIBLE | WS_SYSMENU, 0, 0, 450, 350, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    FieldRect = TRect{0, 0, 39, 39};
+    window = CreateWindowExA(0, ClassName, "bench", WS_VISIBLE | WS_SYSMENU, 0, 0, 450, 350, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    FieldRect = TRect{0, 0, TileSize - 1, TileSize - 1};
     CreateTileImages();
     FieldRect = PlayingField;
     RECT client{};
-    GetClientRect(MainWnd, &client);
-    FrameBitmap = new TBitmap;
-    FrameBitmap->SetPixelFormat(pf24bit);
+    GetClientRect(window, &client);
+    CreateFrameBitmap();
     FrameBitmap->SetWidth(client.right - PanelWidth);
     FrameBitmap->SetHeight(client.bottom);
     FrameBitmap->Canvas->Brush->Color = clBlack;
@@ -46,12 +44,11 @@ struct Scene {
   }
   ~Scene() {
     ReleaseTileImages();
-    delete FrameBitmap;
-    FrameBitmap = nullptr;
-    DestroyWindow(MainWnd);
-    MainWnd = nullptr;
+    ReleaseFrameBitmap();
+    DestroyWindow(window);
     UnregisterClassA(ClassName, GetModuleHandleA(nullptr));
   }
+  HWND window = nullptr;
   static void Deal() {
     NewGame();
     RandomizeVelocities(0.5L);
@@ -63,7 +60,7 @@ void RunBatches(benchmark::State& state, bool draw) {
   Scene scene;
   for (auto _ : state) {
     for (int i = 0; i < StepsPerFrame; ++i) StepMotion();
-    if (draw) DrawField();
+    if (draw) DrawField(scene.window);
     if (GoalReached()) Scene::Deal();
   }
   state.SetItemsProcessed(state.iterations() * StepsPerFrame);  // steps per second

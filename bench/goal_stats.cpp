@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/random.h"
-#include "motion/headless_run.h"
+#include "motion/windowless_run.h"
 
 namespace {
 std::uint64_t StatsClockNow = 1;
@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < runs; ++i) {
     StatsClockNow = firstSeed + static_cast<std::uint64_t>(i);
-    const THeadlessRun run = RunHeadless(0.5L, limit);
+    const TWindowlessRun run = RunWithoutWindow(0.5L, limit);
     if (verbose)
       std::printf("seed %llu steps %llu %s\n", static_cast<unsigned long long>(StatsClockNow),
-                  static_cast<unsigned long long>(run.Steps), run.GoalReached ? "goal" : "never");
-    if (run.GoalReached) reached.push_back(run.Steps);
+                  static_cast<unsigned long long>(run.Steps), run.EndedAtGoal ? "goal" : "never");
+    if (run.EndedAtGoal) reached.push_back(run.Steps);
     else ++never;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

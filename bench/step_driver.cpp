@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     StepMotion();
   }
   long double sum = 0;
-  for (int n = 1; n <= 5; ++n) sum += Tiles[n].X + Tiles[n].Y;
+  for (int n = 1; n <= TileCount; ++n) sum += Tiles[n].X + Tiles[n].Y;
   std::printf("%ld steps, position sum %.6Lf\n", steps, sum);
   return 0;
 }

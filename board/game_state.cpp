@@ -3,17 +3,12 @@
 
 #include "board/random.h"
 
-TTile Tiles[6];
+TTile Tiles[TileCount + 1];
 TBoard Board;
 TRect FieldRect;
 
-std::atomic<bool> Running{false};
-std::atomic<bool> Moving{false};
-std::atomic<bool> ShowMotion{false};
-std::atomic<bool> Closing{false};
-
 void RandomizeVelocities(long double divisor) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     // Two separate statements keep the draw order VX before VY for each tile.
     Tiles[n].VX = (0.5L - RandomReal()) / divisor;
     Tiles[n].VY = (0.5L - RandomReal()) / divisor;

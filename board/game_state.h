@@ -1,7 +1,6 @@
-// The toy's shared game state: tiles, dealt board, playing field, run flags, and the random tile velocities.
+// The toy's shared game state: tiles, dealt board, playing field, and the random tile velocities.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -13,6 +12,7 @@ static_assert(std::numeric_limits<long double>::digits == 64, "Vexlora needs an 
 constexpr int TileSize = 40;       // edge of a tile and of a board cell, pixels
 constexpr int PanelWidth = 95;     // width of the control panel; the frame image starts at client x = 95
 constexpr int StepsPerFrame = 40;  // motion steps between two redraws and goal tests
+constexpr int TileCount = 5;       // tiles numbered 1..TileCount
 
 struct TTile {
   long double X;   // left edge, frame pixels
@@ -34,15 +34,9 @@ using TBoard = std::uint8_t[BoardRows][BoardCols];  // [row-1][col-1]; 0 is the 
 // The playing field from start-up on: one pixel wider and taller than the 3 x 2 block of cells.
 constexpr TRect PlayingField = {100, 100, 100 + BoardCols * TileSize + 1, 100 + BoardRows * TileSize + 1};
 
-extern TTile Tiles[6];  // indexed 1..5 by tile number; [0] is unused
+extern TTile Tiles[TileCount + 1];  // indexed 1..TileCount by tile number; [0] is unused
 extern TBoard Board;
 extern TRect FieldRect;
-
-// Flags by which the window's thread and the simulation worker steer each other.
-extern std::atomic<bool> Running;
-extern std::atomic<bool> Moving;
-extern std::atomic<bool> ShowMotion;
-extern std::atomic<bool> Closing;
 
 // Gives every tile a new velocity: each component (0.5 - r) / divisor, r uniform in [0, 1), in the order
 // VX1, VY1, VX2, ... VY5. divisor > 0.

@@ -20,11 +20,11 @@ std::int32_t RoundCoord(long double x) {
 }
 
 bool GoalReached() {
-  for (int n = 1; n <= 5; ++n) {
-    const std::int32_t col = RoundCoord((Tiles[n].X - FieldRect.Left) / 40.0L);
-    const std::int32_t row = RoundCoord((Tiles[n].Y - FieldRect.Top) / 40.0L);
+  for (int n = 1; n <= TileCount; ++n) {
+    const std::int32_t col = RoundCoord((Tiles[n].X - FieldRect.Left) / TileSize);
+    const std::int32_t row = RoundCoord((Tiles[n].Y - FieldRect.Top) / TileSize);
     // 64-bit, so that saturated columns and rows cannot overflow the cell number.
-    if (n != static_cast<std::int64_t>(col) + 1 + 3 * static_cast<std::int64_t>(row)) return false;
+    if (n != static_cast<std::int64_t>(col) + 1 + BoardCols * static_cast<std::int64_t>(row)) return false;
   }
   return true;
 }

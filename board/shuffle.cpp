@@ -12,10 +12,10 @@ namespace {
 void DealLayout() {
   for (auto& row : Board)
     for (auto& cell : row) cell = 0;
-  for (std::uint8_t n = 1; n <= 5; ++n) {
+  for (std::uint8_t n = 1; n <= TileCount; ++n) {
     for (;;) {
-      const std::uint32_t row = 1 + RandomInt(2);  // the row is always drawn before the column
-      const std::uint32_t col = 1 + RandomInt(3);
+      const std::uint32_t row = 1 + RandomInt(BoardRows);  // the row is always drawn before the column
+      const std::uint32_t col = 1 + RandomInt(BoardCols);
       if (Board[row - 1][col - 1] == 0) {
         Board[row - 1][col - 1] = n;
         break;
@@ -68,17 +68,17 @@ bool IsSolvable() {
 
   std::uint8_t parity = 1;
   for (const std::int32_t cell : GapParityCells)
-    if ((GapRow - 1) * 3 + GapCol == cell) parity ^= 1;
+    if ((GapRow - 1) * BoardCols + GapCol == cell) parity ^= 1;
 
   // One exchange puts the gap into its goal cell (2, 3); it is already counted in GapParityCells.
-  WorkBoard[GapRow - 1][GapCol - 1] = WorkBoard[1][2];
-  WorkBoard[1][2] = 0;
+  WorkBoard[GapRow - 1][GapCol - 1] = WorkBoard[BoardRows - 1][BoardCols - 1];
+  WorkBoard[BoardRows - 1][BoardCols - 1] = 0;
 
   // Sort tiles 1..5 home by exchanges; each exchange flips the permutation's parity.
   for (int row = 1; row <= BoardRows; ++row)
     for (int col = 1; col <= BoardCols; ++col) {
       const std::uint8_t v = WorkBoard[row - 1][col - 1];
-      const auto t = static_cast<std::uint8_t>((row - 1) * 3 + col);
+      const auto t = static_cast<std::uint8_t>((row - 1) * BoardCols + col);
       if (v == t || v == 0) continue;
       const std::int32_t p = FindTile(t);
       WorkBoard[p / 256 - 1][p % 256 - 1] = v;

@@ -1,13 +1,9 @@
 // The frame image: its background on every resize, the field with the tiles, and the window's repaint.
 #include "drawing/frame.h"
 
-#include <cstring>
-
 #include "board/game_state.h"
 #include "board/goal.h"
-#include "drawing/window_handles.h"
-#include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
+#include "motion/run_control.h"
 
 TBitmap* FrameBitmap = nullptr;
 RECT ClientRect{0, 0, 0, 0};
@@ -19,22 +15,28 @@ namespace {
 RECT FieldRectangle() { return RECT{FieldRect.Left, FieldRect.Top, FieldRect.Right, FieldRect.Bottom}; }
 
 // Copies the whole frame image to the window right of the panel. The caller holds StateLock.
-void ShowWholeFrame() {
-  HDC windowDC = GetDC(MainWnd);
+void ShowWholeFrame(HWND window) {
+  HDC windowDC = GetDC(window);
   BitBlt(windowDC, PanelWidth, 0, FrameBitmap->Width(), FrameBitmap->Height(), FrameBitmap->Canvas->Handle(), 0, 0,
          SRCCOPY);
-  ReleaseDC(MainWnd, windowDC);
+  ReleaseDC(window, windowDC);
 }
 
 }  // namespace
 
-void RebuildFrame() {
-  if (Closing) return;
-  Moving = false;
-  Sleep(50);
-  // Before the window handle is known (the WM_SIZE inside window creation) nothing can be measured or shown.
+void CreateFrameBitmap() {
+  FrameBitmap = new TBitmap;
+  FrameBitmap->SetPixelFormat(pf24bit);
+}
+
+void ReleaseFrameBitmap() {
+  delete FrameBitmap;
+  FrameBitmap = nullptr;
+}
+
+void RebuildFrame(HWND window) {
   RECT client;
-  if (MainWnd != nullptr && GetClientRect(MainWnd, &client)) ClientRect = client;
+  if (window != nullptr && GetClientRect(window, &client)) ClientRect = client;
   {
     StateGuard guard;
     if (ClientRect.right != 0) FrameBitmap->SetWidth(ClientRect.right - ClientRect.left - PanelWidth);
@@ -55,45 +57,40 @@ void RebuildFrame() {
     canvas->MoveTo(0, FieldRect.Bottom);
     canvas->LineTo(width, FieldRect.Bottom);
     canvas->Brush->Color = clBlack;  // DrawField fills the field with the brush
-    if (MainWnd != nullptr) ShowWholeFrame();
+    if (window != nullptr) ShowWholeFrame(window);
   }
-  if (MainWnd != nullptr) PostMessageA(MainWnd, WM_PAINT, 0, 0);  // the field comes with the repaint
-  GetWindowTextA(GoButton, TextBuffer, TextBufferSize);
-  if (std::strcmp(TextBuffer, "Stop") == 0) {
-    Moving = true;
-    WakeWorker();
-  }
+  if (window != nullptr) PostMessageA(window, WM_PAINT, 0, 0);  // the field comes with the repaint
 }
 
-void DrawField() {
+void DrawField(HWND window) {
   if (FrameBitmap == nullptr) return;  // the worker has already released it on its way out
   TCanvas* canvas = FrameBitmap->Canvas;
   HDC frameDC = canvas->Handle();
   canvas->FillRect(FieldRectangle());
   // Tile 5 last: where tiles overlap, the higher number lies on top.
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     if (Tiles[n].Image == nullptr) continue;  // released at shutdown
     BitBlt(frameDC, RoundCoord(Tiles[n].X), RoundCoord(Tiles[n].Y), TileSize, TileSize,
            Tiles[n].Image->Canvas->Handle(), 0, 0, SRCCOPY);
   }
-  HDC windowDC = GetDC(MainWnd);
+  HDC windowDC = GetDC(window);
   BitBlt(windowDC, FieldRect.Left + PanelWidth, FieldRect.Top, FieldRect.Right - FieldRect.Left,
          FieldRect.Bottom - FieldRect.Top, frameDC, FieldRect.Left, FieldRect.Top, SRCCOPY);
-  ReleaseDC(MainWnd, windowDC);
+  ReleaseDC(window, windowDC);
   FieldDraws.fetch_add(1, std::memory_order_relaxed);
 }
 
-void PaintFrame(HWND hWnd) {
+void PaintFrame(HWND window) {
   PAINTSTRUCT paint;
-  BeginPaint(hWnd, &paint);
+  BeginPaint(window, &paint);
   {
     StateGuard guard;
     if (FrameBitmap != nullptr) {
-      DrawField();
+      DrawField(window);
       // Not through the paint context: the whole right-hand area is repainted, whatever was invalid.
-      ShowWholeFrame();
+      ShowWholeFrame(window);
     }
   }
-  EndPaint(hWnd, &paint);
+  EndPaint(window, &paint);
   FramePaints.fetch_add(1, std::memory_order_relaxed);
 }

@@ -8,9 +8,9 @@
 
 void StepMotion() {
   // Collision pass: each pair once, (1,2), (1,3), ... (4,5), on the values as earlier pairs left them.
-  for (int p = 1; p <= 4; ++p) {
+  for (int p = 1; p < TileCount; ++p) {
     TTile& a = Tiles[p];
-    for (int q = p + 1; q <= 5; ++q) {
+    for (int q = p + 1; q <= TileCount; ++q) {
       TTile& b = Tiles[q];
       const long double ox = TileSize - std::fabs(a.X - b.X);
       const long double oy = TileSize - std::fabs(a.Y - b.Y);
@@ -49,7 +49,7 @@ void StepMotion() {
   const long double right = FieldRect.Right - TileSize;
   const long double bottom = FieldRect.Bottom - TileSize;
   // Positions go through locals so that each is stored once, after the move.
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     TTile& t = Tiles[n];
     long double x = t.X;
     long double y = t.Y;

@@ -5,27 +5,16 @@
 #include <cmath>
 
 #include "app/startup.h"
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "board/random.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 
 namespace apptest {
-
-using Clock = std::chrono::steady_clock;
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = Clock::now() + limit;
-  while (!condition()) {
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 std::string TextOf(HWND window) {
   char text[256] = {};
@@ -64,7 +53,7 @@ TTileSnapshot SnapshotTiles() {
 
 TTileSnapshot SnapshotTilesLocked() {
   TTileSnapshot s{};
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     s.x[n] = Tiles[n].X;
     s.y[n] = Tiles[n].Y;
     s.vx[n] = Tiles[n].VX;
@@ -76,7 +65,7 @@ TTileSnapshot SnapshotTilesLocked() {
 // NaN positions (after a tiny speed) count as equal to themselves.
 bool SameTiles(const TTileSnapshot& a, const TTileSnapshot& b) {
   const auto same = [](long double p, long double q) { return p == q || (std::isnan(p) && std::isnan(q)); };
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     if (!same(a.x[n], b.x[n]) || !same(a.y[n], b.y[n]) || !same(a.vx[n], b.vx[n]) || !same(a.vy[n], b.vy[n])) {
       return false;
     }
@@ -87,7 +76,7 @@ bool SameTiles(const TTileSnapshot& a, const TTileSnapshot& b) {
 void StageTiles(const int (&cells)[5]) {
   StateGuard guard;
   std::fill(&Board[0][0], &Board[0][0] + 6, 0);
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     const int cell = cells[n - 1] - 1;
     Tiles[n].X = 100 + cell % 3 * TileSize;
     Tiles[n].Y = 100 + cell / 3 * TileSize;

@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "board/game_state.h"
 #include "platform/win32.h"
+#include "tests/wait_for.h"
 
 namespace apptest {
 
@@ -22,8 +24,7 @@ constexpr POINT GoPoint{47, 76};
 constexpr POINT VisiblePoint{20, 122};
 constexpr POINT SpeedPoint{47, 150};
 
-// Waits, bounded, until condition holds; true when it did.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
+using ::WaitFor;
 
 std::string TextOf(HWND window);
 void Click(POINT where);
@@ -35,7 +36,7 @@ std::string SpeedText();
 
 // Tile positions and velocities read under the state lock.
 struct TTileSnapshot {
-  long double x[6], y[6], vx[6], vy[6];
+  long double x[TileCount + 1], y[TileCount + 1], vx[TileCount + 1], vy[TileCount + 1];
 };
 TTileSnapshot SnapshotTiles();
 // The same without taking the state lock: for callers that already hold it (the worker's own hooks).

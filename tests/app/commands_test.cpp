@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "board/random.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 #include "tests/app/app_harness.h"
@@ -72,7 +72,7 @@ TEST_F(CommandTest, GoReadsTheSpeedTextAsTheTableSays) {
       EXPECT_TRUE(InRun());
       const TTileSnapshot after = SnapshotTiles();
       // Components only swap and change sign as the tiles collide, so every one keeps its size.
-      for (int n = 1; n <= 5; ++n) {
+      for (int n = 1; n <= TileCount; ++n) {
         EXPECT_EQ(std::fabs(after.vx[n]), 0x1p-20L / c.speed) << "tile " << n;
         EXPECT_EQ(std::fabs(after.vy[n]), 0x1p-20L / c.speed) << "tile " << n;
       }
@@ -129,14 +129,21 @@ TEST_F(CommandTest, TheBoxAndResetCannotBeUsedDuringARun) {
   StageEndlessRun();
   Click(GoPoint);
   ASSERT_TRUE(InRun());
-  const long draws = FieldDraws.load();
+  TBoard dealt;
+  {
+    StateGuard guard;
+    std::copy(&Board[0][0], &Board[0][0] + 6, &dealt[0][0]);
+  }
   headless::Click(ResetPoint.x, ResetPoint.y);
   headless::Click(SpeedPoint.x, SpeedPoint.y);
   headless::TypeText("9");
   ASSERT_TRUE(headless::WaitInputHandled());
   EXPECT_EQ(SpeedText(), "0,5");
   EXPECT_TRUE(InRun());
-  EXPECT_GE(FieldDraws.load(), draws);
+  {
+    StateGuard guard;
+    EXPECT_TRUE(std::equal(&Board[0][0], &Board[0][0] + 6, &dealt[0][0])) << "the disabled Reset dealt anew";
+  }
   Click(GoPoint);
   EXPECT_TRUE(Idle());
 }
@@ -252,7 +259,7 @@ TEST_F(CommandTest, TinySpeedsKeepTheProgramWorking) {
     ASSERT_TRUE(WaitForSteps(100 * StepsPerFrame));
     const TTileSnapshot wild = SnapshotTiles();
     bool nonFinite = false;
-    for (int n = 1; n <= 5; ++n) nonFinite |= !std::isfinite(wild.x[n]) || !std::isfinite(wild.y[n]);
+    for (int n = 1; n <= TileCount; ++n) nonFinite |= !std::isfinite(wild.x[n]) || !std::isfinite(wild.y[n]);
     EXPECT_EQ(nonFinite, tiny.overflows);
     Click(GoPoint);
     EXPECT_TRUE(Idle());

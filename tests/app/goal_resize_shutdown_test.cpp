@@ -1,11 +1,18 @@
 // The run that ends by itself at the goal, minimise and restore, and closing the window in every state.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "app/startup.h"
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
+#include "motion/worker_hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 #include "tests/app/app_harness.h"
@@ -48,6 +55,41 @@ TEST_F(GoalTest, RunFromTheGoalLayoutEndsByItself) {
   EXPECT_TRUE(InRun());
   Click(GoPoint);
   EXPECT_TRUE(Idle());
+}
+
+// The program's own hooks, for the test hooks below to call on.
+TWorkerHooks ProgramHooks{};
+std::atomic<bool> ResumedBeforeClick{false};
+std::atomic<bool> ClickPosted{false};
+
+// In place of the goal's click: moves the tiles off the goal, queues a resize, and posts the click only once
+// the window's thread has handled the resize. The run must then be going again.
+void ResizeBeforeTheGoalClick() {
+  {
+    StateGuard guard;
+    std::swap(Tiles[1].X, Tiles[2].X);  // so the resumed run does not find the goal again
+  }
+  PostMessageA(MainWnd, WM_SIZE, 0, 0);
+  ResumedBeforeClick = WaitFor([] { return Moving.load(); });
+  ProgramHooks.PostGoalClick();
+  ClickPosted = true;
+}
+
+TEST_F(GoalTest, AResizeAfterTheGoalBeforeItsClickIsHandledResumesTheRunUntilTheClick) {
+  StartProgram();
+  TypeSpeed(CrawlSpeed);
+  StageTiles(GoalCells);
+  {
+    StateGuard guard;  // the worker reads its hooks only after taking the lock again
+    ProgramHooks = WorkerHooks;
+    WorkerHooks.PostGoalClick = ResizeBeforeTheGoalClick;
+  }
+  Click(GoPoint);
+  ASSERT_TRUE(WaitFor([] { return ClickPosted.load(); }));
+  ASSERT_TRUE(headless::WaitInputHandled());
+  EXPECT_TRUE(ResumedBeforeClick) << "the resize between the goal and its click left the run paused";
+  EXPECT_TRUE(Idle()) << "the goal's click did not stop the resumed run";
+  EXPECT_EQ(headless::Title(), "Goal achieved!");
 }
 
 TEST_F(GoalTest, WithVisibleUntickedTheGoalIsStillDrawn) {
@@ -109,7 +151,7 @@ TEST_F(ResizeTest, ResizeWhileIdleLeavesTheRunStopped) {
 void ExpectCleanEnd(int exitCode) {
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(FrameBitmap, nullptr);
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(Tiles[n].Image, nullptr);
+  for (int n = 1; n <= TileCount; ++n) EXPECT_EQ(Tiles[n].Image, nullptr);
   EXPECT_FALSE(Running);
   EXPECT_FALSE(Moving);
   EXPECT_TRUE(Closing);
@@ -162,6 +204,34 @@ TEST_F(ShutdownTest, CloseAfterTheGoalBeforeItsClickIsHandled) {
   ASSERT_TRUE(WaitFor([] { return !Moving.load(); }));
   ASSERT_TRUE(CloseProgram());
   ExpectCleanEnd(exitCode_);
+}
+
+std::atomic<bool> GoalStalled{false};
+
+// In place of the goal's title: the worker never comes back.
+void StallAtTheGoal() {
+  GoalStalled = true;
+  std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+using ShutdownDeathTest = AppTest;
+
+TEST_F(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WorkerEndLimitMs = 200;
+        StartProgram();
+        TypeSpeed(CrawlSpeed);
+        StageTiles(GoalCells);
+        {
+          StateGuard guard;
+          WorkerHooks.SetGoalTitle = StallAtTheGoal;
+        }
+        Click(GoPoint);
+        if (WaitFor([] { return GoalStalled.load(); })) CloseProgram();
+      },
+      ::testing::ExitedWithCode(1), "the simulation worker has not ended 200 ms after the window closed");
 }
 
 TEST_F(ShutdownTest, CloseWhileMinimisedDuringARun) {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "board/game_state.h"
-#include "motion/state_lock.h"
+#include "motion/run_control.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 

@@ -1,10 +1,10 @@
 // Start-up: the first picture, the title, the panel and its controls, the tile pictures.
 #include <gtest/gtest.h>
 
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
-#include "motion/state_lock.h"
+#include "motion/run_control.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 #include "tests/app/app_harness.h"
@@ -53,7 +53,7 @@ TEST_F(StartUpTest, TitlePanelAndControlsAreAsCreated) {
 TEST_F(StartUpTest, TilePicturesHaveARedRingAYellowInsideAndTheirDigit) {
   StartProgram();
   StateGuard guard;
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     SCOPED_TRACE(n);
     TCanvas* c = Tiles[n].Image->Canvas;
     ASSERT_EQ(Tiles[n].Image->Width(), 40);
@@ -76,8 +76,8 @@ TEST_F(StartUpTest, TilePicturesHaveARedRingAYellowInsideAndTheirDigit) {
     EXPECT_GT(digit, 10) << "no digit drawn";
   }
   // The five digits differ from one another.
-  for (int a = 1; a <= 5; ++a) {
-    for (int b = a + 1; b <= 5; ++b) {
+  for (int a = 1; a <= TileCount; ++a) {
+    for (int b = a + 1; b <= TileCount; ++b) {
       bool differ = false;
       for (int i = 0; i < 1600 && !differ; ++i) {
         differ = Tiles[a].Image->Canvas->Pixel(i % 40, i / 40) != Tiles[b].Image->Canvas->Pixel(i % 40, i / 40);

@@ -15,7 +15,7 @@ std::uint32_t WordFor(std::uint32_t k, std::uint32_t n) {
 }
 
 void SetVelocities() {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     Tiles[n].VX = 0.125L * n;
     Tiles[n].VY = -0.25L * n;
   }
@@ -74,7 +74,7 @@ TEST(NewGame, ManySeededDealsAreSolvableOnCellsUniformAndKeepVelocities) {
     const TLayout layout = BoardLayout();
     ASSERT_EQ(reachable.count(layout), 1u) << "deal " << i << " is not solvable";
     ++counts[layout];
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= TileCount; ++n) {
       const long double dx = Tiles[n].X - FieldRect.Left, dy = Tiles[n].Y - FieldRect.Top;
       ASSERT_EQ(std::fmod(dx, 40.0L), 0.0L);
       ASSERT_EQ(std::fmod(dy, 40.0L), 0.0L);

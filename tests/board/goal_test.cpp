@@ -22,7 +22,7 @@ struct TCase {
 
 // Offsets from the field's corner (100, 100); cells are 40 apart.
 void PlaceAtGoal() {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     Tiles[n].X = FieldRect.Left + ((n - 1) % 3) * 40.0L;
     Tiles[n].Y = FieldRect.Top + ((n - 1) / 3) * 40.0L;
   }

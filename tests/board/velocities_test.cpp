@@ -11,7 +11,7 @@ namespace {
 TBitmap* FakeImage(int n) { return reinterpret_cast<TBitmap*>(static_cast<std::uintptr_t>(0x1000 * n)); }
 
 void FillTiles() {
-  for (int n = 1; n <= 5; ++n) Tiles[n] = {100.0L + n, 200.0L + n, FakeImage(n), 0, 0};
+  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0L + n, 200.0L + n, FakeImage(n), 0, 0};
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ TEST(RandomizeVelocities, DrawsVxThenVyForTilesOneToFive) {
   for (std::uint32_t k = 0; k < 10; ++k) words[k] = k << 28;
   ScriptRandomWords(words, 10);
   RandomizeVelocities(0.5L);
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     EXPECT_EQ(Tiles[n].VX, 1.0L - (2 * n - 2) / 8.0L) << "tile " << n;
     EXPECT_EQ(Tiles[n].VY, 1.0L - (2 * n - 1) / 8.0L) << "tile " << n;
   }
@@ -46,7 +46,7 @@ TEST(RandomizeVelocities, EdgesOfTheDrawGiveTheEdgesOfTheRange) {
                                      c.Word, c.Word, c.Word, c.Word, c.Word};
     ScriptRandomWords(words, 10);
     RandomizeVelocities(c.Divisor);
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= TileCount; ++n) {
       EXPECT_EQ(Tiles[n].VX, c.Expected);
       EXPECT_EQ(Tiles[n].VY, c.Expected);
     }
@@ -60,7 +60,7 @@ TEST(RandomizeVelocities, ComponentsFillTheRangeForTheDivisor) {
     long double low = bound, high = -bound;
     for (int call = 0; call < 20000; ++call) {
       RandomizeVelocities(divisor);
-      for (int n = 1; n <= 5; ++n)
+      for (int n = 1; n <= TileCount; ++n)
         for (const long double v : {Tiles[n].VX, Tiles[n].VY}) {
           ASSERT_GT(v, -bound);
           ASSERT_LE(v, bound);
@@ -77,7 +77,7 @@ TEST(RandomizeVelocities, LeavesPositionsAndPicturesAlone) {
   FillTiles();
   SeedRandom(3);
   RandomizeVelocities(0.5L);
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     EXPECT_EQ(Tiles[n].X, 100.0L + n);
     EXPECT_EQ(Tiles[n].Y, 200.0L + n);
     EXPECT_EQ(Tiles[n].Image, FakeImage(n));

@@ -24,13 +24,14 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "board/random.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
 #include "platform/win32.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -42,15 +43,8 @@ std::int64_t RealtimeNs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-template <class Condition>
-bool WaitFor(Condition condition, double seconds, std::chrono::microseconds poll = std::chrono::microseconds(200)) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(poll);
-  }
-  return true;
-}
+// Polls finer than the tests do: these waits are part of what is measured.
+constexpr std::chrono::microseconds Poll{200};
 
 void Click(HWND control) { PostMessageA(MainWnd, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(control)); }
 
@@ -63,7 +57,7 @@ std::string Text(HWND window) {
 void SetVisible(bool ticked) {
   SendMessageA(VisibleCheck, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
   Click(VisibleCheck);
-  WaitFor([ticked] { return ShowMotion.load() == ticked; }, 5);
+  WaitFor([ticked] { return ShowMotion.load() == ticked; }, std::chrono::seconds(5), Poll);
 }
 
 // A layout and ten velocity draws whose run at speed 0.5 never passes the goal.
@@ -72,7 +66,7 @@ void StageEndlessRun() {
   static constexpr std::uint32_t Draws[10] = {0xd3c8e51fu, 0xa4df9725u, 0x821bd0f2u, 0xeb2d30f3u, 0x8100b650u,
                                               0x589e8573u, 0x9667605bu, 0x6afa0b6bu, 0x1e966e5eu, 0xe95f456bu};
   StateGuard guard;
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     Tiles[n].X = 100 + (Cells[n - 1] - 1) % 3 * TileSize;
     Tiles[n].Y = 100 + (Cells[n - 1] - 1) / 3 * TileSize;
   }
@@ -107,7 +101,8 @@ int MeasureStartUp(std::int64_t launchNs, std::int64_t mainNs) {
   const pid_t child = fork();
   if (child < 0) return 1;
   if (child == 0) _exit(VexloraMain());
-  const bool painted = WaitFor([child] { return ChildPaints(child) >= 1; }, 10, std::chrono::microseconds(50));
+  const bool painted =
+      WaitFor([child] { return ChildPaints(child) >= 1; }, std::chrono::seconds(10), std::chrono::microseconds(50));
   if (painted) ReportFirstPicture(launchNs, mainNs, RealtimeNs());
   kill(child, SIGTERM);  // closes the window as the window manager would
   int status = 0;
@@ -116,14 +111,14 @@ int MeasureStartUp(std::int64_t launchNs, std::int64_t mainNs) {
 }
 
 void Measure(std::int64_t launchNs, std::int64_t mainNs) {
-  WaitFor([] { return FramePaints.load() >= 1; }, 10, std::chrono::microseconds(50));
+  WaitFor([] { return FramePaints.load() >= 1; }, std::chrono::seconds(10), std::chrono::microseconds(50));
   ReportFirstPicture(launchNs, mainNs, RealtimeNs());
 
   // Steps per second in one endless run, alternating Visible ticked and unticked.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   StageEndlessRun();
   Click(GoButton);
-  WaitFor([] { return Moving.load(); }, 5);
+  WaitFor([] { return Moving.load(); }, std::chrono::seconds(5), Poll);
   std::vector<double> ticked, unticked;
   long draws0 = 0;
   double drawsPerSecond = 0;
@@ -136,7 +131,7 @@ void Measure(std::int64_t launchNs, std::int64_t mainNs) {
     unticked.push_back(StepsPerSecond(1.5));
   }
   Click(GoButton);  // Stop
-  WaitFor([] { return !Moving.load(); }, 5);
+  WaitFor([] { return !Moving.load(); }, std::chrono::seconds(5), Poll);
   std::sort(ticked.begin(), ticked.end());
   std::sort(unticked.begin(), unticked.end());
   std::printf("steps per second, Visible ticked:   %.0f (median of 3; about %.0f field draws per second)\n", ticked[1],
@@ -146,31 +141,33 @@ void Measure(std::int64_t launchNs, std::int64_t mainNs) {
 
   // Wall time to the goal from fresh deals, Visible unticked.
   constexpr int Runs = 101;
-  constexpr double Bound = 10;
+  constexpr int Bound = 10;  // seconds
   std::vector<double> times;
   int never = 0;
   for (int run = 0; run < Runs; ++run) {
     Click(ResetButton);
-    WaitFor([] { return Text(MainWnd) == " Vexlora"; }, 5, std::chrono::milliseconds(1));
+    WaitFor([] { return Text(MainWnd) == " Vexlora"; }, std::chrono::seconds(5));
     const std::uint64_t steps = StepsTaken.load();
     const auto start = Clock::now();
     Click(GoButton);
     // The first batch (40 steps) is counted before any goal test, so a run is always seen to start.
-    const bool started = WaitFor([steps] { return StepsTaken.load() > steps; }, 5, std::chrono::microseconds(20));
-    const bool reached = started && WaitFor([] { return !Moving.load(); }, Bound, std::chrono::microseconds(50));
+    const bool started =
+        WaitFor([steps] { return StepsTaken.load() > steps; }, std::chrono::seconds(5), std::chrono::microseconds(20));
+    const bool reached =
+        started && WaitFor([] { return !Moving.load(); }, std::chrono::seconds(Bound), std::chrono::microseconds(50));
     if (reached) {
       times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     } else {
       ++never;
       times.push_back(1e9);
       Click(GoButton);  // Stop
-      WaitFor([] { return !Moving.load(); }, 5);
+      WaitFor([] { return !Moving.load(); }, std::chrono::seconds(5), Poll);
     }
-    WaitFor([] { return Text(GoButton) == "Go"; }, 5, std::chrono::milliseconds(1));
+    WaitFor([] { return Text(GoButton) == "Go"; }, std::chrono::seconds(5));
   }
   std::sort(times.begin(), times.end());
   std::printf("wall time to the goal from a fresh deal, Visible unticked: median %.1f ms, 90th percentile %.1f ms "
-              "over %d runs; %d runs did not reach it within %.0f s\n",
+              "over %d runs; %d runs did not reach it within %d s\n",
               times[Runs / 2] * 1e3, times[Runs * 9 / 10] < 1e8 ? times[Runs * 9 / 10] * 1e3 : -1.0, Runs, never, Bound);
   std::fflush(stdout);
   PostMessageA(MainWnd, WM_CLOSE, 0, 0);

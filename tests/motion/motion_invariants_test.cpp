@@ -21,7 +21,7 @@ struct TSpeeds {
 TSpeeds Speeds() {
   TSpeeds s{};
   std::array<long double, 10> squares{};
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     s.AbsVX[n - 1] = std::fabs(Tiles[n].VX);
     s.AbsVY[n - 1] = std::fabs(Tiles[n].VY);
     squares[2 * n - 2] = Tiles[n].VX * Tiles[n].VX;
@@ -54,7 +54,7 @@ TEST(StepMotion, SpeedsAndEnergyNeverChangeOverAMillionSteps) {
       ASSERT_EQ(now.AbsVY, start.AbsVY) << "deal " << deal << ", step " << step;
       ASSERT_EQ(now.Energy, start.Energy) << "deal " << deal << ", step " << step;
       // A cheap check that tiles stay near the field: a mirrored position is off by at most one move.
-      for (int n = 1; n <= 5; ++n) {
+      for (int n = 1; n <= TileCount; ++n) {
         ASSERT_GE(Tiles[n].X, 100 - 5.0L);
         ASSERT_LE(Tiles[n].X, 181 + 5.0L);
         ASSERT_GE(Tiles[n].Y, 100 - 5.0L);

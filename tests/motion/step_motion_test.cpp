@@ -23,7 +23,7 @@ struct TCase {
 // Far beyond the walls, 5000 apart: the walls mirror them back and forth far away from the field and
 // from each other for many steps.
 void ParkAllTiles() {
-  for (int n = 1; n <= 5; ++n) Tiles[n] = {5000.0L * n, 5000.0L * n, nullptr, 0, 0};
+  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {5000.0L * n, 5000.0L * n, nullptr, 0, 0};
 }
 
 void ExpectState(const TState& s, const char* name) {

@@ -1,5 +1,4 @@
-// The image classes: sizes and format, canvas defaults, fills and lines through the canvas, empty images, and
-// a tile picture built with the same calls the toy makes.
+// The image classes: sizes and format, canvas defaults, fills and lines through the canvas, empty images.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,83 +144,6 @@ TEST(BitmapTest, RegainedSizeCanBePaintedAgain) {
   b.Canvas->FillRect(RECT{0, 0, 10, 8});
   for (TColor c : AllPixels(b)) EXPECT_EQ(c, clSkyBlue);
   EXPECT_EQ(AllPixels(b).size(), 80u);
-}
-
-// ---- The tile picture ---------------------------------------------------------------------------
-
-// The calls the toy makes for tile n, with a chosen brush for the digit (yellow in the toy).
-void DrawTile(TBitmap& b, int n, TColor digitBrush = clYellow) {
-  b.SetPixelFormat(pf24bit);
-  b.SetWidth(40);
-  b.SetHeight(40);
-  b.Canvas->Brush->Color = clYellow;
-  b.Canvas->FillRect(RECT{0, 0, 39, 39});
-  b.Canvas->Pen->Color = clRed;
-  b.Canvas->MoveTo(0, 0);
-  b.Canvas->LineTo(39, 0);
-  b.Canvas->LineTo(39, 39);
-  b.Canvas->LineTo(0, 39);
-  b.Canvas->LineTo(0, 0);
-  b.Canvas->Font->Size = 14;
-  b.Canvas->Font->Style = fsBold;
-  b.Canvas->Brush->Color = digitBrush;
-  b.Canvas->TextOut(14, 8, std::to_string(n));
-}
-
-class TileImageTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(TileImageTest, RedRingYellowInsideDigitInWindowText) {
-  TBitmap b;
-  DrawTile(b, GetParam());
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {39, 0}, {0, 39}, {39, 39}, {20, 0}, {39, 20}})
-    EXPECT_EQ(b.Canvas->Pixel(x, y), clRed) << x << "," << y;
-  EXPECT_EQ(b.Canvas->Pixel(1, 1), clYellow);
-  EXPECT_EQ(b.Canvas->Pixel(38, 38), clYellow);
-  const int cellW = b.Canvas->TextWidth(std::to_string(GetParam()));
-  const int cellH = b.Canvas->TextHeight(std::to_string(GetParam()));
-  int digitPixels = 0, red = 0;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const TColor c = b.Canvas->Pixel(x, y);
-      const bool ring = x == 0 || y == 0 || x == 39 || y == 39;
-      red += c == clRed;
-      if (ring) {
-        EXPECT_EQ(c, clRed) << x << "," << y;
-      } else if (c != clYellow) {
-        // Only the digit differs from the yellow interior, in the window-text colour, inside its cell.
-        EXPECT_EQ(c, WindowTextRgb) << x << "," << y;
-        EXPECT_GE(x, 14);
-        EXPECT_LT(x, 14 + cellW);
-        EXPECT_GE(y, 8);
-        EXPECT_LT(y, 8 + cellH);
-        ++digitPixels;
-      }
-    }
-  EXPECT_EQ(red, 156);
-  EXPECT_GE(digitPixels, 25) << "the digit should be a legible, bold glyph";
-}
-
-INSTANTIATE_TEST_SUITE_P(Digits, TileImageTest, ::testing::Values(1, 2, 3, 4, 5));
-
-// With a brush other than the interior's, the digit's cell shows: it starts exactly at (14, 8).
-TEST(TileImageCellTest, DigitCellStartsAtFourteenEight) {
-  TBitmap b;
-  DrawTile(b, 1, clSkyBlue);
-  const int cellW = b.Canvas->TextWidth("1");
-  const int cellH = b.Canvas->TextHeight("1");
-  EXPECT_EQ(b.Canvas->Pixel(14, 8) == clSkyBlue || b.Canvas->Pixel(14, 8) == WindowTextRgb, true);
-  EXPECT_EQ(b.Canvas->Pixel(13, 8), clYellow);
-  EXPECT_EQ(b.Canvas->Pixel(14, 7), clYellow);
-  for (int y = 1; y < 39; ++y)
-    for (int x = 1; x < 39; ++x) {
-      const bool inCell = x >= 14 && x < 14 + cellW && y >= 8 && y < 8 + cellH;
-      const TColor c = b.Canvas->Pixel(x, y);
-      if (inCell) {
-        EXPECT_TRUE(c == clSkyBlue || c == WindowTextRgb) << x << "," << y;
-      } else {
-        EXPECT_EQ(c, clYellow) << x << "," << y;
-      }
-    }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "app/speed_text.h"
+#include "app/window_handles.h"
 #include "board/game_state.h"
-#include "drawing/window_handles.h"
 #include "motion/simulation_worker.h"
 #include "platform/headless/headless.h"
 #include "tests/app/app_harness.h"
@@ -75,7 +75,7 @@ class ExtremeSpeedTest : public apptest::AppTest, public ::testing::WithParamInt
   void ExpectVelocities(const apptest::TTileSnapshot& t, Velocities kind, long double divisor) {
     const long double bound = 0.5L / divisor;  // inf when it overflows
     int infinite = 0, finite = 0;
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= TileCount; ++n) {
       for (long double v : {t.vx[n], t.vy[n]}) {
         ASSERT_FALSE(std::isnan(v)) << "velocities are only ever exchanged or negated";
         if (std::isinf(v)) {
@@ -158,7 +158,7 @@ TEST_P(ExtremeSpeedTest, GoStopAndResetRecover) {
   const apptest::TTileSnapshot during = apptest::SnapshotTiles();
   ExpectVelocities(during, c.velocities, divisor);
   if (c.velocities == Velocities::Crawl) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= TileCount; ++n) {
       // A move of about 1e-4900 pixels is far below the last bit of a position near 100.
       EXPECT_EQ(during.x[n], before.x[n]) << "tile " << n;
       EXPECT_EQ(during.y[n], before.y[n]) << "tile " << n;

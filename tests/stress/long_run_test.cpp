@@ -18,7 +18,7 @@ using TSpeeds = std::array<long double, 10>;  // sorted |VX| of tiles 1..5, then
 
 TSpeeds Speeds() {
   TSpeeds s;
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     s[n - 1] = std::fabs(Tiles[n].VX);
     s[n + 4] = std::fabs(Tiles[n].VY);
   }

@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "app/speed_text.h"
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 #include "tests/app/app_harness.h"
@@ -269,7 +269,7 @@ class RandomActionsTest : public apptest::AppTest, public ::testing::WithParamIn
   }
 
   static bool InsideField(const apptest::TTileSnapshot& tiles) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= TileCount; ++n) {
       if (!(tiles.x[n] >= 100 && tiles.x[n] <= 181 && tiles.y[n] >= 100 && tiles.y[n] <= 141)) return false;
     }
     return true;
@@ -426,7 +426,7 @@ class RandomActionsTest : public apptest::AppTest, public ::testing::WithParamIn
     ASSERT_TRUE(CloseProgram());
     EXPECT_EQ(exitCode_, 0);
     EXPECT_EQ(FrameBitmap, nullptr);
-    for (int n = 1; n <= 5; ++n) EXPECT_EQ(Tiles[n].Image, nullptr);
+    for (int n = 1; n <= TileCount; ++n) EXPECT_EQ(Tiles[n].Image, nullptr);
     EXPECT_GE(GoalsPosted(), 1u) << "no run reached the goal";
 
     const TWatchReport report = WatchReport();

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "app/window_handles.h"
 #include "board/game_state.h"
-#include "drawing/window_handles.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
 #include "platform/headless/headless.h"
 #include "tests/app/app_harness.h"
 #include "tests/stress/worker_watch.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "app/window_handles.h"
 #include "board/game_state.h"
-#include "drawing/window_handles.h"
 #include "motion/simulation_worker.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"

@@ -13,9 +13,10 @@
 #include "board/game_state.h"
 #include "board/goal.h"
 #include "drawing/frame.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
 #include "motion/step_motion.h"
+#include "motion/worker_hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 
@@ -44,7 +45,7 @@ std::deque<std::uint64_t> KnownOrder;
 std::unordered_set<std::uint64_t> Known;
 
 void PutTiles(const apptest::TTileSnapshot& s) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     Tiles[n].X = s.x[n];
     Tiles[n].Y = s.y[n];
     Tiles[n].VX = s.vx[n];
@@ -56,7 +57,7 @@ void PutTiles(const apptest::TTileSnapshot& s) {
 // new Go draws new ones.
 bool SameRun(const apptest::TTileSnapshot& a, const apptest::TTileSnapshot& b) {
   std::array<long double, 5> ax, ay, bx, by;
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     ax[n - 1] = std::fabs(a.vx[n]);
     ay[n - 1] = std::fabs(a.vy[n]);
     bx[n - 1] = std::fabs(b.vx[n]);
@@ -69,7 +70,7 @@ bool SameRun(const apptest::TTileSnapshot& a, const apptest::TTileSnapshot& b) {
 std::string Describe(const apptest::TTileSnapshot& s) {
   std::ostringstream out;
   out.precision(21);
-  for (int n = 1; n <= 5; ++n) out << " " << n << ":(" << s.x[n] << "," << s.y[n] << ")";
+  for (int n = 1; n <= TileCount; ++n) out << " " << n << ":(" << s.x[n] << "," << s.y[n] << ")";
   return out.str();
 }
 
@@ -151,7 +152,7 @@ void WatchedGoalClick() {
 void WatchWorker() {
   // The worker reads its hooks only after taking the lock at least once more, so this hand-over is ordered.
   StateGuard guard;
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     for (int y = 0; y < TileSize; ++y) {
       for (int x = 0; x < TileSize; ++x) TilePixels[n][y * TileSize + x] = Tiles[n].Image->Canvas->Pixel(x, y);
     }
@@ -172,7 +173,7 @@ std::uint64_t GoalsPosted() { return Posted.load(); }
 
 TField ExpectedField(const apptest::TTileSnapshot& tiles) {
   TField field(static_cast<std::size_t>(FieldWidth) * FieldHeight, clBlack);
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= TileCount; ++n) {
     // 64-bit: a saturated position plus the tile's width must not overflow.
     const std::int64_t left = RoundCoord(tiles.x[n]), top = RoundCoord(tiles.y[n]);
     for (int y = 0; y < TileSize; ++y) {

@@ -1,10 +1,10 @@
-// The worker's loops with counting hooks: redraws, the goal, a Stop mid-batch, shutdown and the lock rules.
+// The worker's loops with counting hooks, driven through run control; every test starts from a fresh log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <string>
@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "board/game_state.h"
+#include "board/random.h"
+#include "motion/run_control.h"
 #include "motion/simulation_worker.h"
-#include "motion/state_lock.h"
+#include "motion/worker_hooks.h"
+#include "tests/wait_for.h"
 
 namespace {
 
@@ -74,35 +77,41 @@ size_t DrawCount() {
   return Log.drawnAtX.size();
 }
 
-// Waits for a condition, bounded.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  const auto end = Clock::now() + limit;
-  while (!condition()) {
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+void ClearLog() {
+  std::lock_guard<std::mutex> guard(Log.mutex);
+  Log.events.clear();
+  Log.drawnAtX.clear();
+  Log.lockHeldAtDraw = 0;
+  Log.lockFreeAtTitle = 0;
 }
 
-void PlaceTile(int n, int col, int row, long double vx, long double vy) {
+// The random words that make StartRun(1) give a velocity component v: (0.5 - word * 2^-32) / 1 = v.
+constexpr std::uint32_t AtRest = 0x80000000u;
+constexpr std::uint32_t Creeping = 0x7ffffffcu;  // 0.5 - Creep
+static_assert(0.5L - Creeping * 0x1p-32L == Creep);
+
+// What StartRun draws for VX1, VY1, ... VY5: set by the staging below.
+std::uint32_t StagedDraws[2 * TileCount];
+
+void PlaceTile(int n, int col, int row, std::uint32_t vxDraw) {
   Tiles[n].X = FieldRect.Left + (col - 1) * TileSize;
   Tiles[n].Y = FieldRect.Top + (row - 1) * TileSize;
-  Tiles[n].VX = vx;
-  Tiles[n].VY = vy;
+  StagedDraws[2 * (n - 1)] = vxDraw;
+  StagedDraws[2 * (n - 1) + 1] = AtRest;
 }
 
 // Every tile on its goal cell and at rest: the first batch end finds the goal.
 void StageGoal() {
-  for (int n = 1; n <= 5; ++n) PlaceTile(n, (n - 1) % 3 + 1, (n - 1) / 3 + 1, 0, 0);
+  for (int n = 1; n <= TileCount; ++n) PlaceTile(n, (n - 1) % BoardCols + 1, (n - 1) / BoardCols + 1, AtRest);
 }
 
 // Tiles 2, 3, 4 on row 1 and tiles 1 and 5 on row 2 (never the goal); tile 1 creeps right, the others rest.
 void StageCreep() {
-  PlaceTile(2, 1, 1, 0, 0);
-  PlaceTile(3, 2, 1, 0, 0);
-  PlaceTile(4, 3, 1, 0, 0);
-  PlaceTile(1, 1, 2, Creep, 0);
-  PlaceTile(5, 3, 2, 0, 0);
+  PlaceTile(2, 1, 1, AtRest);
+  PlaceTile(3, 2, 1, AtRest);
+  PlaceTile(4, 3, 1, AtRest);
+  PlaceTile(1, 1, 2, Creeping);
+  PlaceTile(5, 3, 2, AtRest);
 }
 
 // Steps taken so far, read from tile 1's position in the creeping layout.
@@ -111,29 +120,35 @@ long double StepsFromX(long double x) { return (x - FieldRect.Left) / Creep; }
 class WorkerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ClearLog();
+    StepsTaken = 0;
     FieldRect = PlayingField;
     WorkerHooks = TWorkerHooks{FakeDrawField, FakeSetGoalTitle, FakePostGoalClick, FakeReleaseFrame};
-    Running = true;
-    Moving = false;
+    PrepareWorker();
   }
 
   void Start() { worker_ = std::thread(SimulationThread); }
 
-  void StartRun() {
-    Moving = true;
-    WakeWorker();
+  // Go, with the staged velocities drawn at divisor 1.
+  void StartStagedRun() {
+    ScriptRandomWords(StagedDraws, 2 * TileCount);
+    StartRun(1.0L);
   }
 
-  // Lowers Moving and returns once the worker can take no further step.
-  void StopRun() {
-    Moving = false;
+  // Stop, returning once the worker can take no further step.
+  void StopAndSettle() {
+    StopRun();
     StateGuard guard;  // the worker leaves its batch at the next look at Moving and lets go of the lock
   }
 
+  // The worker has posted the goal's click.
+  static bool GoalClicked() {
+    const std::vector<std::string> events = Events();
+    return !events.empty() && events.back() == "click";
+  }
+
   void TearDown() override {
-    Running = false;
-    Moving = false;
-    WakeWorker();
+    EndRunsForShutdown();
     if (worker_.joinable()) worker_.join();
   }
 
@@ -141,46 +156,46 @@ class WorkerTest : public ::testing::Test {
 };
 
 TEST_F(WorkerTest, GoalWithShowMotionDrawsTwiceAndTheSecondComesAfterTheTitle) {
-  ShowMotion = true;
+  SetShowMotion(true);
   StageGoal();
   Start();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return Events().size() >= 4; }));
   ASSERT_TRUE(WaitFor([] { return !Moving; }));
   EXPECT_EQ(Events(), (std::vector<std::string>{"draw", "title", "draw", "click"}));
 }
 
 TEST_F(WorkerTest, GoalWithoutShowMotionDrawsOnce) {
-  ShowMotion = false;
+  SetShowMotion(false);
   StageGoal();
   Start();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return Events().size() >= 3; }));
   ASSERT_TRUE(WaitFor([] { return !Moving; }));
   EXPECT_EQ(Events(), (std::vector<std::string>{"title", "draw", "click"}));
 }
 
 TEST_F(WorkerTest, AfterTheGoalTheWorkerIdlesUntilTheNextRun) {
-  ShowMotion = false;
+  SetShowMotion(false);
   StageGoal();
   Start();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return Events().size() >= 3 && !Moving; }));
   const std::uint64_t stepsAtGoal = StepsTaken.load();
   EXPECT_EQ(stepsAtGoal, static_cast<std::uint64_t>(StepsPerFrame));
   // Still at the goal: the next run ends at its first batch end as well.
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return Events().size() >= 6 && !Moving; }));
   EXPECT_EQ(StepsTaken.load(), 2u * StepsPerFrame);
 }
 
 TEST_F(WorkerTest, DrawsEveryFortyStepsWhileShowMotionIsRaisedAndNoneWhileLowered) {
-  ShowMotion = true;
+  SetShowMotion(true);
   StageCreep();
   Start();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return DrawCount() >= 5; }));
-  StopRun();
+  StopAndSettle();
   {
     std::lock_guard<std::mutex> guard(Log.mutex);
     for (size_t i = 0; i < Log.drawnAtX.size(); ++i) {
@@ -189,48 +204,48 @@ TEST_F(WorkerTest, DrawsEveryFortyStepsWhileShowMotionIsRaisedAndNoneWhileLowere
   }
   const size_t drawsBefore = DrawCount();
   const long double stepsBefore = StepsFromX(Tiles[1].X);
-  ShowMotion = false;
-  StartRun();
+  SetShowMotion(false);
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([&] {
     StateGuard guard;
     return StepsFromX(Tiles[1].X) >= stepsBefore + 100 * StepsPerFrame;
   }));
-  StopRun();
+  StopAndSettle();
   EXPECT_EQ(DrawCount(), drawsBefore);
 }
 
 TEST_F(WorkerTest, StopMidBatchCompletesTheStepAndTheNextRunCountsAFreshForty) {
   // No drawing while a stop inside a batch is sought: where a draw takes much longer than forty steps (a
   // sanitized build), most stops would come while it runs and so fall on a batch end.
-  ShowMotion = false;
+  SetShowMotion(false);
   StageCreep();
   Start();
   long double stoppedAt = 0;
   // A stop lands on a batch end about once in forty; try again until it falls inside a batch.
   for (int attempt = 0; attempt < 200; ++attempt) {
-    StartRun();
+    StartStagedRun();
     const std::uint64_t steps = StepsTaken.load();
     ASSERT_TRUE(WaitFor([&] { return StepsTaken.load() > steps; }));
-    StopRun();
+    StopAndSettle();
     stoppedAt = StepsFromX(Tiles[1].X);
     if (std::fmod(stoppedAt, StepsPerFrame) != 0) break;
   }
   ASSERT_NE(std::fmod(stoppedAt, StepsPerFrame), 0) << "every stop fell on a batch end";
   EXPECT_EQ(static_cast<long double>(StepsTaken.load()), stoppedAt);  // partial batches are counted too
-  ShowMotion = true;
+  SetShowMotion(true);
   const size_t draws = DrawCount();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([&] { return DrawCount() > draws; }));
-  StopRun();
+  StopAndSettle();
   std::lock_guard<std::mutex> guard(Log.mutex);
   EXPECT_EQ(StepsFromX(Log.drawnAtX[draws]), stoppedAt + StepsPerFrame);
 }
 
 TEST_F(WorkerTest, DrawsHoldTheLockAndTheGoalTitleDoesNot) {
-  ShowMotion = true;
+  SetShowMotion(true);
   StageGoal();
   Start();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return Events().size() >= 4 && !Moving; }));
   std::lock_guard<std::mutex> guard(Log.mutex);
   EXPECT_EQ(Log.lockHeldAtDraw, 2);
@@ -238,10 +253,10 @@ TEST_F(WorkerTest, DrawsHoldTheLockAndTheGoalTitleDoesNot) {
 }
 
 TEST_F(WorkerTest, WindowThreadAndWorkerTakeTurnsWithTheLockDuringARun) {
-  ShowMotion = false;
+  SetShowMotion(false);
   StageCreep();
   Start();
-  StartRun();
+  StartStagedRun();
   // The worker takes the lock again right after every batch. A window's thread that takes it now and then
   // must get in between batches, and the worker must have stepped on between any two of its guards.
   long double lastSeen = -1;
@@ -256,28 +271,98 @@ TEST_F(WorkerTest, WindowThreadAndWorkerTakeTurnsWithTheLockDuringARun) {
     }
     WaitFor([&] { return StepsTaken.load() > static_cast<std::uint64_t>(lastSeen); });
   }
-  StopRun();
+  StopAndSettle();
   EXPECT_EQ(advanced, 200);
 }
 
-TEST_F(WorkerTest, EndsWhileIdleAndReleasesTheFrame) {
+// A rebuild pauses the run and resumes it; the batch count starts again from 0.
+TEST_F(WorkerTest, ARebuildDuringARunPausesItAndTheNextRedrawComesAFreshFortyStepsLater) {
+  SetShowMotion(true);
+  StageCreep();
   Start();
-  ASSERT_TRUE(WaitFor([] { return true; }));
-  Running = false;
-  WakeWorker();
+  StartStagedRun();
+  ASSERT_TRUE(WaitFor([] { return DrawCount() >= 1; }));
+  ASSERT_TRUE(PauseRunForRebuild());
+  EXPECT_FALSE(Moving);
+  long double pausedAt;
+  size_t draws;
+  {
+    StateGuard guard;  // the worker has left its batch and counted its steps
+    pausedAt = StepsFromX(Tiles[1].X);
+    draws = DrawCount();
+    EXPECT_EQ(static_cast<long double>(StepsTaken.load()), pausedAt);
+  }
+  ResumeRunAfterRebuild();
+  EXPECT_TRUE(RunIsOn());
+  ASSERT_TRUE(WaitFor([&] { return DrawCount() > draws; }));
+  StopAndSettle();
+  std::lock_guard<std::mutex> guard(Log.mutex);
+  EXPECT_EQ(StepsFromX(Log.drawnAtX[draws]), pausedAt + StepsPerFrame);
+}
+
+// The worker lowers Moving at the goal, but the run stays on until the window's thread handles the goal's
+// click: a rebuild in between sets the worker going again, and the click, handled later, stops the run.
+TEST_F(WorkerTest, ARebuildAfterTheGoalBeforeItsClickIsHandledResumesTheRun) {
+  SetShowMotion(false);
+  StageGoal();
+  Start();
+  StartStagedRun();
+  ASSERT_TRUE(WaitFor([] { return GoalClicked() && !Moving; }));
+  ASSERT_TRUE(RunIsOn());
+  ASSERT_TRUE(PauseRunForRebuild());
+  ResumeRunAfterRebuild();
+  // Still at the goal: the resumed run finds it again after one batch.
+  ASSERT_TRUE(WaitFor([] { return Events().size() >= 6 && !Moving; }));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"title", "draw", "click", "title", "draw", "click"}));
+  EXPECT_EQ(StepsTaken.load(), 2u * StepsPerFrame);
+  // The first click, handled now, stops the run: a rebuild after it leaves the worker idle.
+  StopRun();
+  ASSERT_TRUE(PauseRunForRebuild());
+  ResumeRunAfterRebuild();
+  EXPECT_FALSE(Moving);
+  EXPECT_FALSE(RunIsOn());
+}
+
+TEST_F(WorkerTest, NothingIsRebuiltOnceTheWindowIsClosing) {
+  SetShowMotion(false);
+  StageCreep();
+  Start();
+  StartStagedRun();
+  EndRunsForShutdown();
+  EXPECT_FALSE(PauseRunForRebuild());
+  worker_.join();
+  EXPECT_TRUE(Closing);
+  EXPECT_FALSE(Moving);
+  EXPECT_FALSE(Running);
+}
+
+TEST_F(WorkerTest, EndsBeforeAnyRunAndReleasesTheFrame) {
+  Start();
+  EndRunsForShutdown();
   worker_.join();
   EXPECT_EQ(Events(), (std::vector<std::string>{"release"}));
+  EXPECT_EQ(StepsTaken.load(), 0u);
+}
+
+TEST_F(WorkerTest, EndsWhileIdleAfterAGoalAndReleasesTheFrame) {
+  SetShowMotion(false);
+  StageGoal();
+  Start();
+  StartStagedRun();
+  ASSERT_TRUE(WaitFor([] { return GoalClicked() && !Moving; }));
+  EndRunsForShutdown();
+  worker_.join();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"title", "draw", "click", "release"}));
+  EXPECT_EQ(StepsTaken.load(), static_cast<std::uint64_t>(StepsPerFrame)) << "no step after the goal";
 }
 
 TEST_F(WorkerTest, EndsDuringARunAndReleasesTheFrame) {
-  ShowMotion = true;
+  SetShowMotion(true);
   StageCreep();
   Start();
-  StartRun();
+  StartStagedRun();
   ASSERT_TRUE(WaitFor([] { return DrawCount() >= 2; }));
-  Running = false;
-  Moving = false;
-  WakeWorker();
+  EndRunsForShutdown();
   worker_.join();
   const std::vector<std::string> events = Events();
   ASSERT_FALSE(events.empty());

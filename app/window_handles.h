@@ -1,5 +1,4 @@
-// Handles of the main window and its controls, the control font and the text buffer, shared by the drawing and
-// the window procedure.
+// Handles of the main window and its controls, the control font and the text buffer of the program.
 #pragma once
 
 #include "platform/win32.h"
@@ -11,6 +10,6 @@ extern HWND VisibleCheck;
 extern HWND SpeedEdit;
 extern HFONT ControlFont;
 
-// Control texts are read through this buffer with a limit of 256: at most 255 characters and a NUL.
+// The speed text is read through this buffer with a limit of 256: at most 255 characters and a NUL.
 constexpr int TextBufferSize = 256;
 extern char TextBuffer[TextBufferSize];

@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-struct THeadlessRun {
+struct TWindowlessRun {
   std::uint64_t Steps;  // steps taken, a whole number of batches of StepsPerFrame
-  bool GoalReached;     // true when the goal test succeeded after the last batch
+  bool EndedAtGoal;     // true when the goal test succeeded after the last batch
 };
 
 // Steps the tiles as they stand in batches of StepsPerFrame, testing the goal after each batch, until the
 // goal or until another batch would exceed stepLimit.
-THeadlessRun StepToGoal(std::uint64_t stepLimit);
+TWindowlessRun StepToGoal(std::uint64_t stepLimit);
 
 // Sets FieldRect to the playing field, deals with NewGame (seeded from the random clock), gives the tiles
 // velocities for divisor (> 0), then StepToGoal(stepLimit).
-THeadlessRun RunHeadless(long double divisor, std::uint64_t stepLimit);
+TWindowlessRun RunWithoutWindow(long double divisor, std::uint64_t stepLimit);

@@ -1,5 +1,5 @@
 // Definitions of the window handles, the control font and the text buffer.
-#include "drawing/window_handles.h"
+#include "app/window_handles.h"
 
 HWND MainWnd = nullptr;
 HWND ResetButton = nullptr;

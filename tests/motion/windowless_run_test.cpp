@@ -7,7 +7,7 @@
 #include "board/game_state.h"
 #include "board/goal.h"
 #include "board/shuffle.h"
-#include "motion/headless_run.h"
+#include "motion/windowless_run.h"
 #include "tests/board/board_test_support.h"
 
 namespace {
@@ -18,10 +18,10 @@ constexpr std::uint64_t GoalSeed = 11;
 constexpr std::uint64_t GoalSteps = 37880;
 }  // namespace
 
-TEST(HeadlessRun, SeededRunReachesTheGoalAndTheTilesPassTheGoalTest) {
+TEST(WindowlessRun, SeededRunReachesTheGoalAndTheTilesPassTheGoalTest) {
   TTestClock clock(GoalSeed);
-  const THeadlessRun run = RunHeadless(0.5L, 20'000'000);
-  ASSERT_TRUE(run.GoalReached);
+  const TWindowlessRun run = RunWithoutWindow(0.5L, 20'000'000);
+  ASSERT_TRUE(run.EndedAtGoal);
   EXPECT_EQ(run.Steps, GoalSteps);
   EXPECT_EQ(run.Steps % StepsPerFrame, 0u);
   EXPECT_TRUE(GoalReached());
@@ -33,7 +33,7 @@ TEST(HeadlessRun, SeededRunReachesTheGoalAndTheTilesPassTheGoalTest) {
   EXPECT_EQ(BoardLayout(), dealt);
 }
 
-TEST(HeadlessRun, StopsAtTheStepBoundInWholeBatches) {
+TEST(WindowlessRun, StopsAtTheStepBoundInWholeBatches) {
   struct TCase {
     std::uint64_t Limit, Steps;
   };
@@ -41,31 +41,31 @@ TEST(HeadlessRun, StopsAtTheStepBoundInWholeBatches) {
   for (const TCase& c : cases) {
     // Tiles at rest off their goal cells never reach it, so only the bound ends the run.
     FieldRect = PlayingField;
-    for (int n = 1; n <= 5; ++n) Tiles[n] = {100.0L + 40 * (n % 3), 100.0L + 40 * (n / 4), nullptr, 0, 0};
-    const THeadlessRun run = StepToGoal(c.Limit);
-    EXPECT_FALSE(run.GoalReached) << "limit " << c.Limit;
+    for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0L + 40 * (n % 3), 100.0L + 40 * (n / 4), nullptr, 0, 0};
+    const TWindowlessRun run = StepToGoal(c.Limit);
+    EXPECT_FALSE(run.EndedAtGoal) << "limit " << c.Limit;
     EXPECT_EQ(run.Steps, c.Steps) << "limit " << c.Limit;
   }
 }
 
-TEST(HeadlessRun, TheGoalIsTestedOnlyAfterAWholeBatch) {
+TEST(WindowlessRun, TheGoalIsTestedOnlyAfterAWholeBatch) {
   FieldRect = PlayingField;
-  for (int n = 1; n <= 5; ++n) Tiles[n] = {100.0L + 40 * ((n - 1) % 3), 100.0L + 40 * ((n - 1) / 3), nullptr, 0, 0};
-  const THeadlessRun run = StepToGoal(1000);
-  EXPECT_TRUE(run.GoalReached);
+  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0L + 40 * ((n - 1) % 3), 100.0L + 40 * ((n - 1) / 3), nullptr, 0, 0};
+  const TWindowlessRun run = StepToGoal(1000);
+  EXPECT_TRUE(run.EndedAtGoal);
   EXPECT_EQ(run.Steps, 40u);
 }
 
-TEST(HeadlessRun, OverflowingSpeedsGiveDefinedResults) {
+TEST(WindowlessRun, OverflowingSpeedsGiveDefinedResults) {
   // Divisors this small make velocities and then positions infinite and NaN; rounding and the goal test
   // must still give their defined results (run under UBSan's float-cast-overflow to see it).
   for (const long double divisor : {1e-4930L, 1e-4940L}) {
     TTestClock clock(5);
-    const THeadlessRun run = RunHeadless(divisor, 4000);
-    EXPECT_FALSE(run.GoalReached);
+    const TWindowlessRun run = RunWithoutWindow(divisor, 4000);
+    EXPECT_FALSE(run.EndedAtGoal);
     EXPECT_EQ(run.Steps, 4000u);
     bool sawNonFinite = false;
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= TileCount; ++n) {
       sawNonFinite |= !std::isfinite(Tiles[n].X) || !std::isfinite(Tiles[n].Y);
       for (const long double v : {Tiles[n].X, Tiles[n].Y}) {
         const std::int32_t r = RoundCoord(v);
