@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/window_handles.h"
 #include "board/game_state.h"
 #include "drawing/frame.h"
-#include "drawing/window_handles.h"
-#include "motion/state_lock.h"
+#include "motion/run_control.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 #include "tests/app/app_harness.h"
