@@ -14,8 +14,10 @@ std::atomic<std::uint64_t> StepsTaken{0};
 
 namespace {
 
-std::mutex WakeMutex;
-std::condition_variable WakeSignal;
+// Never destroyed: the process may end (exit() from any thread) while the idle worker still waits here, and
+// destroying a condition variable with a waiter blocks for ever.
+std::mutex& WakeMutex = *new std::mutex;
+std::condition_variable& WakeSignal = *new std::condition_variable;
 
 // The idle pause lasts until a run starts or the program closes. Every writer that raises Moving or lowers
 // Running calls WakeWorker, so no timed poll is needed: an idle program costs no processor time at all.
