@@ -3,13 +3,11 @@
 
 #include <SDL_syswm.h>
 
-#include <atomic>
-#include <cstdio>
+#include "platform/sdl/sdl_display_link.h"
 
 namespace {
 
 Display* display = nullptr;
-std::atomic<bool> displayLost{false};
 
 struct CloseAtoms {
   Atom protocols, deleteWindow;
@@ -23,11 +21,9 @@ Bool IsCloseRequest(Display*, XEvent* e, XPointer arg) {
          static_cast<Atom>(e->xclient.data.l[0]) == atoms->deleteWindow;
 }
 
-// Xlib ends the program when this returns; the exit handlers then see DisplayLost().
-int OnLostDisplay(Display*) {
-  if (!displayLost.exchange(true)) std::fputs("lost the connection to the display\n", stderr);
-  return 0;
-}
+// Never returns: Xlib would call exit() next, whose handlers and destructors may wait for ever on other
+// threads or on the dead connection.
+int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 
 }  // namespace
 
@@ -54,12 +50,10 @@ bool FlushAndCheckQueued() {
 
 void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
 
-bool DisplayLost() { return displayLost; }
-
 // Xlib locks the connection itself (libX11 makes every display thread-safe), and SDL reads no events while
 // the window's thread waits for a message box.
 bool CloseRequestWaiting() {
-  if (display == nullptr || displayLost) return false;
+  if (display == nullptr) return false;
   CloseAtoms atoms{XInternAtom(display, "WM_PROTOCOLS", False), XInternAtom(display, "WM_DELETE_WINDOW", False)};
   XEvent e;
   if (!XCheckIfEvent(display, &e, IsCloseRequest, reinterpret_cast<XPointer>(&atoms))) return false;

@@ -14,12 +14,10 @@ int ConnectionFd();
 // Sends what is buffered; true when Xlib already holds events that SDL has not taken yet.
 bool FlushAndCheckQueued();
 
-// From now on a lost X connection (the server went away) ends the program with one line and exit code 1,
-// and leaves SDL alone on the way out: SDL would wait forever on the dead connection for its windows to
-// unmap.
+// From now on a lost X connection (the server went away), noticed by Xlib on any thread, ends the program
+// with one line and exit code 1 at once. Set before SDL connects, so the start-up is covered too; a
+// helper process forked from ours ends quietly.
 void WatchForLostDisplay();
-// True once the X connection was lost.
-bool DisplayLost();
 
 // True when the window manager has asked to close one of our windows and SDL has not taken the request
 // yet; the request stays queued for SDL. May be called from another thread while the window's thread
