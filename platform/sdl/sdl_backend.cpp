@@ -87,7 +87,12 @@ bool Open(std::string* error) {
   const auto server = x11 ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland;
   sdl_display_link::Probe(server);
   sdl_x11::WatchForLostDisplay();  // also while SDL connects
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  int initialised;
+  {
+    const sdl_display_link::CrashGuard guard;
+    initialised = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (initialised != 0) {
     // A server that took our probe's connection and then went away was lost while we started.
     if (sdl_display_link::ProbeHungUp()) sdl_display_link::EndForLostDisplay();
     if (error) {

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_display_link.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -76,9 +77,32 @@ void Watch(int fd) {
   }
 }
 
+struct sigaction oldSegv, oldBus;
+
+// Async-signal-safe: poll, write and _exit. Otherwise the old handling is put back and the faulting
+// instruction runs again into it.
+extern "C" void OnCrash(int sig) {
+  if (sdl_display_link::ProbeHungUp()) sdl_display_link::EndForLostDisplay();
+  sigaction(sig, sig == SIGSEGV ? &oldSegv : &oldBus, nullptr);
+}
+
 }  // namespace
 
 namespace sdl_display_link {
+
+CrashGuard::CrashGuard() {
+  struct sigaction action {};
+  action.sa_handler = OnCrash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_NODEFER;
+  sigaction(SIGSEGV, &action, &oldSegv);
+  sigaction(SIGBUS, &action, &oldBus);
+}
+
+CrashGuard::~CrashGuard() {
+  sigaction(SIGSEGV, &oldSegv, nullptr);
+  sigaction(SIGBUS, &oldBus, nullptr);
+}
 
 void Probe(Server server) {
   if (probeFd >= 0) return;

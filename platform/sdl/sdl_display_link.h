@@ -19,6 +19,17 @@ void Connected(Server server);
 // SDL is going down: the watch ends quietly.
 void Closing();
 
+// For as long as it lives, a crash (SIGSEGV, SIGBUS) while the probe shows the server gone is reported as
+// the lost display: SDL 2.26 dereferences what it never got when the compositor ends during its start-up.
+// Any other crash stays what it is. On the thread that makes the SDL calls.
+class CrashGuard {
+ public:
+  CrashGuard();
+  ~CrashGuard();
+  CrashGuard(const CrashGuard&) = delete;
+  CrashGuard& operator=(const CrashGuard&) = delete;
+};
+
 // Ends the program: the one line "lost the connection to the display" and exit code 1, at once, with no
 // helper process left behind. Any thread.
 [[noreturn]] void EndForLostDisplay();

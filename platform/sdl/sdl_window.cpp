@@ -55,6 +55,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   if (!sdl_state::opened) return nullptr;
   // Created hidden so the window manager sees the icon with the first map. Not resizable: the client
   // area keeps the size the layer computed.
+  const sdl_display_link::CrashGuard guard;
   SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
                                         std::max(clientH, 1), SDL_WINDOW_HIDDEN);
   // A program whose window cannot be shown would run unseen; with the display gone it cannot even
