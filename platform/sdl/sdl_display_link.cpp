@@ -20,6 +20,7 @@
 namespace {
 
 int probeFd = -1;
+sdl_display_link::Server probed = sdl_display_link::Server::X11;
 // Readable once SDL goes down; lives as long as the process, as the watching thread may still look at it.
 const int stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 std::atomic<bool> closing{false};
@@ -106,6 +107,7 @@ CrashGuard::~CrashGuard() {
 
 void Probe(Server server) {
   if (probeFd >= 0) return;
+  probed = server;
   if (server == Server::X11) {
     const std::string path = X11SocketPath();
     if (!path.empty() && !ConnectUnix(path, true)) ConnectUnix(path, false);
@@ -122,13 +124,14 @@ bool ProbeHungUp() {
 }
 
 void Connected(Server server) {
-  if (probeFd < 0) return;
-  if (server == Server::X11) {
+  // SDL may have chosen another window system than the environment suggested (SDL_VIDEODRIVER).
+  if (probeFd >= 0 && (server == Server::X11 || probed != server)) {
     close(probeFd);
     probeFd = -1;
-    return;
   }
-  std::thread(Watch, probeFd).detach();
+  if (server == Server::X11) return;
+  Probe(server);
+  if (probeFd >= 0) std::thread(Watch, probeFd).detach();
 }
 
 void Closing() {
