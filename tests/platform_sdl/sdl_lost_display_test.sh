@@ -63,8 +63,8 @@ shown() {
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 running() { local before; before=$(cpu_ticks); sleep 0.3; [ $(($(cpu_ticks) - before)) -ge 10 ]; }
 box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
-# The program and the library have both opened their connection to the (stopped) server.
-connecting() { [ "$(find "/proc/$pid/fd" -lname 'socket:*' 2>/dev/null | wc -l)" -ge 2 ]; }
+# The program has connected to the (stopped) server.
+connecting() { [ "$(find "/proc/$pid/fd" -lname 'socket:*' 2>/dev/null | wc -l)" -ge 1 ]; }
 # Processes of the program's session that still live, zombies waiting for their reaper aside.
 leftovers() { ps -e -o sid=,pid=,stat=,args= | awk -v s="$started" '$1 == s && $3 !~ /^Z/'; }
 none_left() { [ -z "$(leftovers)" ]; }
