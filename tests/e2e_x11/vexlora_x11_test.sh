@@ -36,6 +36,9 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/
 [ -n "$wid" ] || fail "no window titled ' Vexlora' appeared"
 title() { xdotool getwindowname "$wid" 2>/dev/null; }
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
+# The class a desktop entry's StartupWMClass matches.
+class=$(xprop -id "$wid" WM_CLASS 2>/dev/null)
+[ "$class" = 'WM_CLASS(STRING) = "vexlora", "vexlora"' ] || fail "window class: $class"
 
 picture_ok() {
   shoot "$wid" || { last="no screenshot"; return 1; }
