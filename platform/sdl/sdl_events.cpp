@@ -10,8 +10,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 
@@ -187,7 +187,9 @@ void WaitOnDescriptors(int timeoutMs) {
     return;
   }
   const int waylandFd = sdl_wayland::ConnectionFd();
-  if (waylandFd >= 0 && AnyKeyDown()) timeoutMs = timeoutMs < 0 ? KeyRepeatLookMs : std::min(timeoutMs, KeyRepeatLookMs);
+  if (waylandFd >= 0 && AnyKeyDown()) {
+    timeoutMs = timeoutMs < 0 ? KeyRepeatLookMs : std::min(timeoutMs, KeyRepeatLookMs);
+  }
   pollfd fds[2] = {{wakeFd, POLLIN, 0}, {waylandFd >= 0 ? waylandFd : sdl_x11::ConnectionFd(), POLLIN, 0}};
   const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   while (poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {

@@ -5,7 +5,12 @@
 set -u
 tmp=$(mktemp -d)
 server="" compositor=""
-trap '[ -n "$compositor" ] && kill "$compositor" && wait "$compositor"; [ -n "$server" ] && kill "$server"; rm -rf "$tmp"' EXIT
+stop() {
+  [ -n "$compositor" ] && kill "$compositor" && wait "$compositor"
+  [ -n "$server" ] && kill "$server"
+  rm -rf "$tmp"
+}
+trap stop EXIT
 source "$(dirname "$0")/../shell_helpers.sh"
 start_xvfb || { echo "Xvfb did not start"; exit 1; }
 start_weston || { echo "weston did not start"; exit 1; }

@@ -45,8 +45,9 @@ c1=$(ticks)
 t1=$(date +%s%N)
 
 echo "program: $program ($desktop)"
-echo "resident memory: $(awk '/VmRSS/ {print $2, $3}' /proc/$pid/status) (peak $(awk '/VmHWM/ {print $2, $3}' /proc/$pid/status))"
-echo "proportional set size: $(awk '/^Pss:/ {print $2, $3}' /proc/$pid/smaps_rollup), of it anonymous: $(awk '/^Pss_Anon:/ {print $2, $3}' /proc/$pid/smaps_rollup)"
+field() { awk -v f="$1" '$1 == f {print $2, $3}' "$2"; }
+echo "resident memory: $(field VmRSS: /proc/$pid/status) (peak $(field VmHWM: /proc/$pid/status))"
+echo "proportional set size: $(field Pss: /proc/$pid/smaps_rollup), of it anonymous: $(field Pss_Anon: /proc/$pid/smaps_rollup)"
 echo "threads: $(awk '/Threads/ {print $2}' /proc/$pid/status)"
 awk -v c=$((c1 - c0)) -v hz="$hz" -v ns=$((t1 - t0)) \
   'BEGIN { printf "idle CPU: %d ticks of 1/%d s in %.1f s = %.3f%% of a core\n", c, hz, ns / 1e9, 100 * c / hz / (ns / 1e9) }'

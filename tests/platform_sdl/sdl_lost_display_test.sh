@@ -80,7 +80,10 @@ run_row() {
     victim=$compositor
   else
     victim=$server
-    if [ "$phase" != start-up ]; then start_window_manager || { echo "FAIL ($row): openbox did not start"; return 1; }; fi
+    if [ "$phase" != start-up ] && ! start_window_manager; then
+      echo "FAIL ($row): openbox did not start"
+      return 1
+    fi
   fi
   [ "$phase" = start-up ] && kill -STOP "$victim"
   if [ "$kind" = wayland ]; then
