@@ -27,8 +27,12 @@ source "$(dirname "$0")/../vexlora_picture.sh"
 start_xvfb || fail "Xvfb did not start"
 start_weston || fail "weston did not start"
 
+# Under AddressSanitizer the leak scan is left out here: on Wayland SDL loads EGL for every window and the
+# decorations come from a cairo plugin with its own font set-up; those libraries keep allocations for the
+# life of the process, without frame pointers to tell them apart. The X11 runs scan the same program.
 launch() {
-  env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$program" >"$tmp/out" 2>&1 &
+  env -u DISPLAY WAYLAND_DISPLAY="$wayland" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" >"$tmp/out" 2>&1 &
   pid=$!
 }
 # The first complete picture, wherever weston placed the window.
