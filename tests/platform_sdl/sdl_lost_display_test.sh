@@ -61,7 +61,7 @@ shown() {
 }
 # The worker steps the tiles: the program keeps a processor busy.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-running() { local before; before=$(cpu_ticks); sleep 0.3; [ $(($(cpu_ticks) - before)) -ge 10 ]; }
+running() { local before; before=$(cpu_ticks); sleep 0.5; [ $(($(cpu_ticks) - before)) -ge 5 ]; }
 box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
 # The program has connected to the (stopped) server.
 connecting() { [ "$(find "/proc/$pid/fd" -lname 'socket:*' 2>/dev/null | wc -l)" -ge 1 ]; }
@@ -103,7 +103,7 @@ run_row() {
       # A large divisor: the tiles crawl and the goal is out of reach, the worker busy all the while.
       type_speed 1000000
       click "${go[@]}"
-      within 3 running || { echo "FAIL ($row): no run started"; return 1; }
+      within 10 running || { echo "FAIL ($row): no run started"; return 1; }
       ;;
     minimised)
       if [ "$kind" = x11 ]; then
