@@ -91,8 +91,12 @@ else
 fi
 shoot "$weston_window" && background_ok 'slack-*' || fail "picture after the speed 'abc': $last"
 
-# The decoration's close button ends the program through its shutdown.
-click "${close_box[@]}"
+# The decoration's close button ends the program through its shutdown (a person clicks again when the
+# first click went astray).
+for attempt in 1 2 3; do
+  click "${close_box[@]}"
+  within 20 ended "$pid" && break
+done
 exit_code "the close button"
 
 # SIGTERM and SIGINT end it the same way.

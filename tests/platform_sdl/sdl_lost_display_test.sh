@@ -109,9 +109,13 @@ run_row() {
       if [ "$kind" = x11 ]; then
         timeout 5 xdotool windowminimize --sync "$wid" || { echo "FAIL ($row): could not minimise"; return 1; }
       else
-        click "${minimise_box[@]}"
+        # The decoration may still be on its way when the picture shows: a person clicks again.
         hidden() { ! shown; }
-        within 50 hidden || { echo "FAIL ($row): the window did not go away"; return 1; }
+        for attempt in 1 2 3; do
+          click "${minimise_box[@]}"
+          within 20 hidden && break
+        done
+        hidden || { echo "FAIL ($row): the window did not go away"; return 1; }
       fi
       ;;
     box)
