@@ -11,8 +11,9 @@ cd "$(dirname "$0")"
 PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  xvfb xauth xdotool openbox imagemagick x11-apps x11-utils locales libxdamage-dev libxtst-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libwayland-dev
+  libdecor-0-0 libdecor-0-plugin-1-cairo
+  xvfb xauth xdotool openbox imagemagick x11-apps x11-utils locales libxdamage-dev libxtst-dev weston procps
   clang libclang-rt-14-dev
 )
 

@@ -1,13 +1,13 @@
 // The layer's shared records: the lock, each thread's queue, window look-up, opening the backend.
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "platform/core/backend.h"
 #include "platform/core/dc.h"
+#include "platform/core/process_end.h"
 #include "platform/core/window_state.h"
 
 namespace {
@@ -87,10 +87,9 @@ void EnsureBackend() {
   static std::once_flag opened;
   std::call_once(opened, [] {
     std::string error;
-    if (!backend::Open(&error)) {
-      std::fprintf(stderr, "%s\n", error.empty() ? "the window system cannot be opened" : error.c_str());
-      std::exit(1);
-    }
+    NoteProgramProcess();
+    // Nothing to shut down in order yet, and exit handlers could wait on threads already running.
+    if (!backend::Open(&error)) EndProcessNow(error.empty() ? "the window system cannot be opened" : error.c_str(), 1);
     std::atexit([] { backend::Close(); });
   });
 }

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "platform/core/backend.h"
+#include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
+#include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace sdl_state {
@@ -40,6 +42,8 @@ std::string Latin1ToUtf8(const char* text) {
 namespace {
 
 constexpr const char* kNoDisplay = "no graphical display: set DISPLAY or WAYLAND_DISPLAY";
+// The name a desktop matches our windows to its entry by: the X11 class and the Wayland app id.
+constexpr const char* kAppId = "vexlora";
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -56,6 +60,9 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL reads these from the environment only (else it takes the program's file name); a user's own wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
 }
 
 }  // namespace
@@ -76,7 +83,17 @@ bool Open(std::string* error) {
   const bool x11 = EnvSet("DISPLAY");
   if (!EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (!x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  const auto server = x11 ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland;
+  sdl_display_link::Probe(server);
+  sdl_x11::WatchForLostDisplay();  // also while SDL connects
+  int initialised;
+  {
+    const sdl_display_link::CrashGuard guard;
+    initialised = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (initialised != 0) {
+    // A server that took our probe's connection and then went away was lost while we started.
+    if (sdl_display_link::ProbeHungUp()) sdl_display_link::EndForLostDisplay();
     if (error) {
       *error = std::string("no graphical display: cannot open ") +
                (x11 ? "DISPLAY=" + std::string(std::getenv("DISPLAY")) : std::string("the Wayland display")) + " (" +
@@ -103,9 +120,9 @@ bool Open(std::string* error) {
     return false;
   }
   SDL_StartTextInput();
-  const bool x11Driver = std::strcmp(driver, "x11") == 0;
-  if (x11Driver) sdl_x11::WatchForLostDisplay();
-  sdl_wake::Opened(!x11Driver);
+  sdl_display_link::Connected(std::strcmp(driver, "x11") == 0 ? sdl_display_link::Server::X11
+                                                              : sdl_display_link::Server::Wayland);
+  sdl_wake::Opened(false);
   return true;
 }
 
@@ -113,15 +130,18 @@ void Close() {
   using namespace sdl_state;
   if (!opened) return;
   sdl_wake::Closing();  // from here on no other thread touches SDL
-  // After the X server went away SDL would wait forever for its windows to unmap; the process is ending.
-  const bool lost = sdl_x11::DisplayLost();
+  // A display lost meanwhile still ends the process at once (SDL would wait for ever on a dead X
+  // connection for its windows to unmap).
   for (NativeWindow* w : windows) {
-    if (!lost) SDL_DestroyWindow(w->window);
+    sdl_wayland::Detach(w);
+    SDL_DestroyWindow(w->window);
     delete w;
   }
   windows.clear();
   sdl_x11::Detach();
-  if (!lost) SDL_Quit();
+  sdl_wayland::Forget();
+  SDL_Quit();
+  sdl_display_link::Closing();
 }
 
 void ScreenSize(int* width, int* height) {

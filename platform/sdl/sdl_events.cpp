@@ -1,23 +1,27 @@
 // Waiting for SDL's events, waking that wait from any thread, and turning events into the layer's input.
 //
-// On X11 the window's thread blocks in poll() on the X connection and on an eventfd that Wake() writes.
-// SDL's own blocking wait is not used there: it wakes itself by sending a message to one of our windows over
-// a second X connection, and when the window is destroyed meanwhile the server answers that message with
-// BadWindow, which Xlib's default handler turns into exit(1). Elsewhere (Wayland, whose wake-ups name no
-// window) SDL's wait is used, woken by one user event.
+// The window's thread blocks in poll() on the display connection (X11 or Wayland) and on an eventfd that
+// Wake() writes. SDL's own blocking wait is not used: on X11 it wakes itself by sending a message to one of
+// our windows over a second X connection, and when the window is destroyed meanwhile the server answers that
+// message with BadWindow, which Xlib's default handler turns into exit(1); on Wayland every wake-up costs a
+// round trip to the compositor and leaves an object behind. SDL's wait, woken by one user event, remains
+// for a connection we could not reach.
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
 
 #include "platform/core/backend.h"
 #include "platform/core/input.h"
+#include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
+#include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -81,7 +85,8 @@ void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // The window surface still holds the last frame: show it again at once, then let the core repaint.
-      if (w->hasFrame && !w->minimized) SDL_UpdateWindowSurface(w->window);
+      // (On Wayland the compositor keeps the last buffer itself.)
+      if (w->hasFrame && !w->minimized && w->wayland == nullptr) SDL_UpdateWindowSurface(w->window);
       Queue(w, InputKind::Expose);
       break;
     default:
@@ -108,6 +113,8 @@ void Handle(const SDL_Event& e) {
   }
   switch (e.type) {
     case SDL_QUIT:
+      // SDL's way of saying that the compositor went away: not a close the user asked for.
+      if (sdl_wayland::Lost()) sdl_display_link::EndForLostDisplay();
       if (!windows.empty()) Queue(windows.front(), InputKind::Close);
       break;
     case SDL_WINDOWEVENT:
@@ -155,7 +162,19 @@ bool DrainSdl() {
   return any;
 }
 
-// Blocks in poll() on the wake and, when there is one, the X connection.
+// SDL repeats a held key itself on Wayland, in its event pump: while one is down the wait must come back.
+constexpr int KeyRepeatLookMs = 10;
+
+bool AnyKeyDown() {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int i = 0; i < count; ++i) {
+    if (state[i]) return true;
+  }
+  return false;
+}
+
+// Blocks in poll() on the wake and, when there is one, the display connection.
 void WaitOnDescriptors(int timeoutMs) {
   bool any = DrainSdl();
   if (wakePending) {
@@ -163,16 +182,23 @@ void WaitOnDescriptors(int timeoutMs) {
     any = true;
   }
   if (any || timeoutMs == 0) return;
-  if (sdl_x11::FlushAndCheckQueued()) {
+  if (sdl_x11::FlushAndCheckQueued() || !sdl_wayland::PrepareRead()) {
     DrainSdl();
     return;
   }
-  pollfd fds[2] = {{wakeFd, POLLIN, 0}, {sdl_x11::ConnectionFd(), POLLIN, 0}};
+  const int waylandFd = sdl_wayland::ConnectionFd();
+  if (waylandFd >= 0 && AnyKeyDown()) {
+    timeoutMs = timeoutMs < 0 ? KeyRepeatLookMs : std::min(timeoutMs, KeyRepeatLookMs);
+  }
+  pollfd fds[2] = {{wakeFd, POLLIN, 0}, {waylandFd >= 0 ? waylandFd : sdl_x11::ConnectionFd(), POLLIN, 0}};
   const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   while (poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {
   }
+  const bool connection = count == 2 && fds[1].revents != 0;
+  sdl_wayland::FinishRead(connection);
   if (fds[0].revents != 0) ClearWake();
-  if (count == 2 && fds[1].revents != 0) DrainSdl();  // a wake alone returns at once
+  // A wake alone returns at once; a look for key repeats needs the pump.
+  if (connection || (waylandFd >= 0 && fds[0].revents == 0)) DrainSdl();
 }
 
 // Blocks in SDL's own wait, which a pushed user event ends.

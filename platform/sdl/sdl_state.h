@@ -9,6 +9,8 @@
 
 #include "platform/win32.h"
 
+struct WaylandFrames;
+
 // One real top-level window.
 struct NativeWindow {
   SDL_Window* window = nullptr;
@@ -16,6 +18,7 @@ struct NativeWindow {
   HWND owner = nullptr;   // handed back with every input event of this window
   bool minimized = false;
   bool hasFrame = false;  // the window surface holds a presented frame
+  WaylandFrames* wayland = nullptr;  // our own frame buffers on Wayland
 };
 
 namespace sdl_state {

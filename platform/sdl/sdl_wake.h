@@ -6,9 +6,9 @@
 namespace sdl_wake {
 
 // After SDL is up. waitInSdl: the window's thread waits in SDL's own wait, which a pushed user event ends
-// (no X connection to wait on); a wake that came before is handed on.
+// (no display connection of ours to wait on); a wake that came before is handed on.
 void Opened(bool waitInSdl);
-// The X connection could not be reached after all: wait in SDL from now on.
+// The display connection could not be reached after all: wait in SDL from now on.
 void WaitInSdlFromNowOn();
 // Before SDL goes down: waits for a wake that is pushing an event, and lets no other one start.
 void Closing();

@@ -2,9 +2,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include <string>
+
 #include "platform/core/backend.h"
+#include "platform/core/process_end.h"
+#include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
+#include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -50,11 +55,17 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   if (!sdl_state::opened) return nullptr;
   // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
   // map. Not resizable: the client area keeps the size the layer computed.
+  const sdl_display_link::CrashGuard guard;
   if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
   SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
                                         std::max(clientH, 1), SDL_WINDOW_HIDDEN);
   if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
-  if (window == nullptr) return nullptr;
+  // A program whose window cannot be shown would run unseen; with the display gone it cannot even
+  // close its other windows in order.
+  if (window == nullptr) {
+    if (sdl_display_link::ProbeHungUp() || sdl_wayland::Lost()) sdl_display_link::EndForLostDisplay();
+    EndProcessNow(("the window cannot be shown: " + std::string(SDL_GetError())).c_str(), 1);
+  }
   if (icon != nullptr) SetIcon(window, *icon);
   if (ownedBy != nullptr) {
     // Kept above its owner and given the keyboard instead of it (X11: transient and modal; Wayland: parent).
@@ -66,7 +77,9 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   w->id = SDL_GetWindowID(window);
   w->owner = owner;
   sdl_state::windows.push_back(w);
-  if (!sdl_x11::Attach(window) && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (x11 ? !sdl_x11::Attach(window) : !sdl_wayland::Attach(w)) {
+    if (!x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");  // SDL's own way: an OpenGL renderer
     sdl_wake::WaitInSdlFromNowOn();
   }
   SDL_ShowWindow(window);
@@ -77,6 +90,7 @@ void DestroyNative(NativeWindow* w) {
   if (w == nullptr) return;
   auto& list = sdl_state::windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
+  sdl_wayland::Detach(w);
   sdl_wake::DestroyWindow(w->window);
   delete w;
 }
@@ -100,27 +114,41 @@ void SetNativeTitle(NativeWindow* w, const char* title) {
 
 void Present(NativeWindow* w, const Surface& client) {
   if (w == nullptr || client.width <= 0 || client.height <= 0) return;
-  // In software: the window surface is shared memory with the X server, one copy and one update.
-  SDL_Surface* target = SDL_GetWindowSurface(w->window);
-  if (target == nullptr) return;
-  const int cw = std::min(client.width, target->w);
-  const int ch = std::min(client.height, target->h);
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const Uint32 format = target->format->format;
-  Uint8* dst = static_cast<Uint8*>(target->pixels);
+  // In software: on X11 the window surface is shared memory with the server, on Wayland a buffer of ours;
+  // one copy and one update either way.
+  SDL_Surface* target = nullptr;
+  Uint8* dst = nullptr;
+  int targetW = 0, targetH = 0, pitch = 0;
+  Uint32 format = SDL_PIXELFORMAT_XRGB8888;
+  if (w->wayland != nullptr) {
+    dst = sdl_wayland::FrameToFill(w, &targetW, &targetH, &pitch);
+  } else if ((target = SDL_GetWindowSurface(w->window)) != nullptr) {
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    dst = static_cast<Uint8*>(target->pixels);
+    targetW = target->w;
+    targetH = target->h;
+    pitch = target->pitch;
+    format = target->format->format;
+  }
+  if (dst == nullptr) return;
+  const int cw = std::min(client.width, targetW);
+  const int ch = std::min(client.height, targetH);
   if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    CopySwappingRedBlue(client.px.data(), client.width, dst, target->pitch, cw, ch);
+    CopySwappingRedBlue(client.px.data(), client.width, dst, pitch, cw, ch);
   } else if (format == SDL_PIXELFORMAT_XBGR8888) {
     for (int y = 0; y < ch; ++y) {
-      std::memcpy(dst + static_cast<std::size_t>(y) * target->pitch,
+      std::memcpy(dst + static_cast<std::size_t>(y) * pitch,
                   client.px.data() + static_cast<std::size_t>(y) * client.width, static_cast<std::size_t>(cw) * 4);
     }
   } else {
-    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_XBGR8888, client.px.data(), client.width * 4, format, dst,
-                      target->pitch);
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_XBGR8888, client.px.data(), client.width * 4, format, dst, pitch);
+  }
+  w->hasFrame = true;
+  if (w->wayland != nullptr) {
+    sdl_wayland::ShowFrame(w);
+    return;
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  w->hasFrame = true;
   if (!w->minimized) SDL_UpdateWindowSurface(w->window);
 }
 

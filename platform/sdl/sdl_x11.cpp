@@ -4,19 +4,15 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
-#include <atomic>
-#include <cstdio>
+#include "platform/sdl/sdl_display_link.h"
 
 namespace {
 
 Display* display = nullptr;
-std::atomic<bool> displayLost{false};
 
-// Xlib ends the program when this returns; the exit handlers then see DisplayLost().
-int OnLostDisplay(Display*) {
-  if (!displayLost.exchange(true)) std::fputs("lost the connection to the display\n", stderr);
-  return 0;
-}
+// Never returns: Xlib would call exit() next, whose handlers and destructors may wait for ever on other
+// threads or on the dead connection.
+int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 
 }  // namespace
 
@@ -42,8 +38,6 @@ bool FlushAndCheckQueued() {
 }
 
 void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
-
-bool DisplayLost() { return displayLost; }
 
 // Before the first map both are plain properties, which the window manager reads when it takes the window.
 void MarkDialog(SDL_Window* window) {

@@ -14,12 +14,10 @@ int ConnectionFd();
 // Sends what is buffered; true when Xlib already holds events that SDL has not taken yet.
 bool FlushAndCheckQueued();
 
-// From now on a lost X connection (the server went away) ends the program with one line and exit code 1,
-// and leaves SDL alone on the way out: SDL would wait forever on the dead connection for its windows to
-// unmap.
+// From now on a lost X connection (the server went away), noticed by Xlib on any thread, ends the program
+// with one line and exit code 1 at once. Set before SDL connects, so the start-up is covered too; a
+// helper process forked from ours ends quietly.
 void WatchForLostDisplay();
-// True once the X connection was lost.
-bool DisplayLost();
 
 // Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
 // gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no

@@ -28,6 +28,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/vexlora: /' "$tmp/out"; exit 1; }
 
 source "$(dirname "$0")/../shell_helpers.sh"
+source "$(dirname "$0")/../vexlora_picture.sh"
 
 start_window_manager || fail "openbox did not start"
 
@@ -39,48 +40,14 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/
 [ -n "$wid" ] || fail "no window titled ' Vexlora' appeared"
 title() { xdotool getwindowname "$wid" 2>/dev/null; }
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
+# The class a desktop entry's StartupWMClass matches.
+class=$(xprop -id "$wid" WM_CLASS 2>/dev/null)
+[ "$class" = 'WM_CLASS(STRING) = "vexlora", "vexlora"' ] || fail "window class: $class"
 
-# One screenshot of the client area as raw RGB; rgb_at X Y prints "R G B" of a client pixel.
-shoot() {
-  xwd -id "$wid" -silent >"$tmp/shot.xwd" 2>/dev/null &&
-    convert "xwd:$tmp/shot.xwd" -depth 8 "rgb:$tmp/shot.rgb" 2>/dev/null &&
-    width=$(identify -format '%w' "xwd:$tmp/shot.xwd" 2>/dev/null)
-}
-rgb_at() { od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" | xargs; }
-
-sky="166 202 240"; red="255 0 0"; black="0 0 0"; yellow="255 255 0"; face="192 192 192"
-# Client pixels: the frame image begins at client x = 95, the field covers frame columns 100..220, rows 100..180.
-checks=(
-  "sky-blue 105 10 $sky" "sky-blue 193 98 $sky" "sky-blue 317 182 $sky" "sky-blue 440 320 $sky"
-  "red-line-x99 194 10 $red" "red-line-x99 194 320 $red" "red-line-x221 316 50 $red" "red-line-x221 316 300 $red"
-  "red-line-y99 100 99 $red" "red-line-y99 440 99 $red" "red-line-y181 150 181 $red" "red-line-y181 400 181 $red"
-  "slack-column 315 150 $black" "slack-row 250 180 $black"
-  "panel 2 2 $face" "panel 90 200 $face"
-)
-# Five cells show a tile (red corner, yellow inside), one the black gap.
-cells_ok() {
-  local tiles=0 gaps=0 row col x y
-  for row in 0 1; do
-    for col in 0 1 2; do
-      x=$((195 + col * 40)); y=$((100 + row * 40))
-      if [ "$(rgb_at $((x + 3)) $((y + 3)))" = "$yellow" ] && [ "$(rgb_at "$x" "$y")" = "$red" ] &&
-        [ "$(rgb_at $((x + 39)) $((y + 39)))" = "$red" ]; then
-        tiles=$((tiles + 1))
-      elif [ "$(rgb_at $((x + 3)) $((y + 3)))" = "$black" ] && [ "$(rgb_at $((x + 20)) $((y + 20)))" = "$black" ]; then
-        gaps=$((gaps + 1))
-      fi
-    done
-  done
-  [ "$tiles" -eq 5 ] && [ "$gaps" -eq 1 ] || { last="$tiles tiles and $gaps gaps on the cells"; return 1; }
-}
 picture_ok() {
-  shoot || { last="no screenshot"; return 1; }
+  shoot "$wid" || { last="no screenshot"; return 1; }
   [ "$width" -eq 444 ] || { last="client width $width"; return 1; }
-  for c in "${checks[@]}"; do
-    read -r name x y r g b <<<"$c"
-    [ "$(rgb_at "$x" "$y")" = "$r $g $b" ] || { last="$name at ($x,$y) is $(rgb_at "$x" "$y"), not $r $g $b"; return 1; }
-  done
-  cells_ok
+  background_ok && cells_ok
 }
 last="no screenshot"
 within 50 picture_ok || fail "first picture: $last"
@@ -103,15 +70,11 @@ go=(47 76); visible=(20 122); speed=(47 150)
 click "${go[@]}"
 timeout 5 xdotool windowminimize --sync "$wid" || fail "could not minimise the window"
 timeout 5 xdotool windowactivate --sync "$wid" || fail "could not restore the window"
-background_ok() {
-  shoot || { last="no screenshot"; return 1; }
-  for c in "${checks[@]}"; do
-    read -r name x y r g b <<<"$c"
-    case $name in slack-*) continue ;; esac  # a moving tile may cover the slack
-    [ "$(rgb_at "$x" "$y")" = "$r $g $b" ] || { last="$name at ($x,$y) is $(rgb_at "$x" "$y"), not $r $g $b"; return 1; }
-  done
+restored_ok() {
+  shoot "$wid" || { last="no screenshot"; return 1; }
+  background_ok 'slack-*'  # a moving tile may cover the slack
 }
-within 50 background_ok || fail "picture after restoring: $last"
+within 50 restored_ok || fail "picture after restoring: $last"
 
 # Visible unticked: the run goes on undrawn until the goal, which ends it by itself. About 3 runs in 100 never
 # reach the goal, so a run that takes too long is stopped and shaken anew.

@@ -1,59 +1,156 @@
 #!/usr/bin/env bash
-# When the X server goes away under the probe (a logout, a crashed server), the probe must end at once with
-# exit code 1 and one line, never hang or spin on the dead connection, also when it is closing just then.
+# When the display server goes away under the program (a logout, a crashed server, a dropped remote desktop),
+# the program must end within 1 s with exit code 1 and the one line "lost the connection to the display",
+# whatever it is doing, and leave no process of its own behind (a message box's helper included). A program
+# that is already closing may end with 0 instead.
+#   sdl_lost_display_test.sh PROGRAM TITLE ROW...
+# A ROW is SERVER:PHASE. SERVER: x11 (the program on Xvfb, which is ended) or wayland (the program on weston
+# inside Xvfb, with WAYLAND_DISPLAY only; weston is ended). PHASE: start-up (the server stops answering before
+# the window shows), idle, run, minimised, box (the message box for a speed that is no number is up), closing
+# (SIGTERM just before). run, box and the wayland rows need the toy itself.
 set -u
-probe=$1
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+program=$1
+title=$2
+shift 2
+for tool in Xvfb xdotool xwininfo setsid; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
 tmp=$(mktemp -d)
-server=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$server" ] && kill -9 "$server" 2>/dev/null
-  rm -rf "$tmp"
+pid="" server="" compositor="" wm=""
+stop_all() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill -KILL "$wm" 2>/dev/null
+  [ -n "$compositor" ] && kill -KILL "$compositor" 2>/dev/null
+  [ -n "$server" ] && kill -KILL "$server" 2>/dev/null
+  wait 2>/dev/null
+  pid="" server="" compositor="" wm=""
 }
-trap cleanup EXIT
+trap 'stop_all; rm -rf "$tmp"' EXIT
 status=0
 
 source "$(dirname "$0")/../shell_helpers.sh"
+source "$(dirname "$0")/../vexlora_picture.sh"
 
-# name | signal sent to the probe just before the server is killed (none: the probe is idle) | exit codes allowed
-cases=(
-  "idle|none|1"
-  "closing on SIGTERM|TERM|0 1"
-)
-for c in "${cases[@]}"; do
-  IFS='|' read -r name signal allowed <<<"$c"
-  rm -f "$tmp/display"
-  # The server picks a free display number itself and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-  server=$!
-  within 100 test -s "$tmp/display" || { echo "FAIL ($name): Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$tmp/display")"
-  "$probe" >"$tmp/out" 2>"$tmp/err" &
+# The toy's controls, in client coordinates, and the decoration's minimise button on weston.
+go=(47 76); speed=(47 150); minimise_box=(364 -12)
+
+# Clicks a client point and types into the focused control, on either server.
+click() {
+  if [ "$kind" = x11 ]; then
+    xdotool mousemove --window "$wid" "$1" "$2" click 1
+  else
+    xdotool mousemove --window "$weston_window" $((ox + $1)) $((oy + $2)) click 1
+  fi
+  sleep 0.2
+}
+type_speed() {
+  [ "$kind" = x11 ] && timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+  click "${speed[@]}"
+  xdotool key --clearmodifiers Home shift+End
+  xdotool type --delay 10 "$1"
+}
+# The program's window is up: on X11 found by its title, on weston by its picture.
+shown() {
+  if [ "$kind" = x11 ]; then
+    wid=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ]
+  else
+    shoot "$weston_window" && find_client_origin
+  fi
+}
+# The worker steps the tiles: the program keeps a processor busy.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+running() { local before; before=$(cpu_ticks); sleep 0.5; [ $(($(cpu_ticks) - before)) -ge 5 ]; }
+box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
+# The program has connected to the (stopped) server.
+connecting() { [ "$(find "/proc/$pid/fd" -lname 'socket:*' 2>/dev/null | wc -l)" -ge 1 ]; }
+# Processes of the program's session that still live, zombies waiting for their reaper aside.
+leftovers() { ps -e -o sid=,pid=,stat=,args= | awk -v s="$started" '$1 == s && $3 !~ /^Z/'; }
+none_left() { [ -z "$(leftovers)" ]; }
+
+run_row() {
+  local row=$1 phase allowed victim rc line
+  kind=${row%%:*}
+  phase=${row#*:}
+  allowed=1
+  start_xvfb || { echo "FAIL ($row): Xvfb did not start"; return 1; }
+  if [ "$kind" = wayland ]; then
+    start_weston || { echo "FAIL ($row): weston did not start"; return 1; }
+    victim=$compositor
+  else
+    victim=$server
+    if [ "$phase" != start-up ] && ! start_window_manager; then
+      echo "FAIL ($row): openbox did not start"
+      return 1
+    fi
+  fi
+  [ "$phase" = start-up ] && kill -STOP "$victim"
+  if [ "$kind" = wayland ]; then
+    env -u DISPLAY WAYLAND_DISPLAY="$wayland" setsid "$program" >"$tmp/out" 2>"$tmp/err" &
+  else
+    env -u WAYLAND_DISPLAY setsid "$program" >"$tmp/out" 2>"$tmp/err" &
+  fi
   pid=$!
-  timeout 10 xdotool search --sync --onlyvisible --name '^Vexlora probe$' >/dev/null 2>&1 ||
-    { echo "FAIL ($name): no window appeared"; exit 1; }
-  [ "$signal" != none ] && kill -s "$signal" "$pid"
-  kill -9 "$server"
-  wait "$server" 2>/dev/null
-  server=""
-  gone() { ! kill -0 "$pid" 2>/dev/null; }
-  if ! within 50 gone; then
-    echo "FAIL ($name): the probe still runs 5 s after the server went away"; status=1
-    kill -9 "$pid"
-    pid=""
-    continue
+  started=$pid
+  if [ "$phase" = start-up ]; then
+    within 100 connecting || { echo "FAIL ($row): the program did not connect"; return 1; }
+  else
+    within 100 shown || { echo "FAIL ($row): no window appeared"; return 1; }
+  fi
+  case $phase in
+    run)
+      # A large divisor: the tiles crawl and the goal is out of reach, the worker busy all the while.
+      type_speed 1000000
+      click "${go[@]}"
+      within 10 running || { echo "FAIL ($row): no run started"; return 1; }
+      ;;
+    minimised)
+      if [ "$kind" = x11 ]; then
+        timeout 5 xdotool windowminimize --sync "$wid" || { echo "FAIL ($row): could not minimise"; return 1; }
+      else
+        # The decoration may still be on its way when the picture shows: a person clicks again.
+        hidden() { ! shown; }
+        for attempt in 1 2 3; do
+          click "${minimise_box[@]}"
+          within 20 hidden && break
+        done
+        hidden || { echo "FAIL ($row): the window did not go away"; return 1; }
+      fi
+      ;;
+    box)
+      type_speed abc
+      click "${go[@]}"
+      within 100 box_open || { echo "FAIL ($row): no message box appeared"; return 1; }
+      ;;
+    closing)
+      kill -TERM "$pid"
+      allowed="0 1"
+      ;;
+  esac
+  kill -KILL "$victim"
+  wait "$victim" 2>/dev/null
+  # Only a hang is caught here: the program's own end takes a few milliseconds.
+  if ! within 10 ended "$pid"; then
+    echo "FAIL ($row): the program still runs 1 s after the server went away"
+    return 1
   fi
   wait "$pid"
   rc=$?
   pid=""
+  line=$(cat "$tmp/err")
   if [[ " $allowed " != *" $rc "* ]]; then
-    echo "FAIL ($name): exit code $rc, allowed: $allowed"; cat "$tmp/err"; status=1
-  elif [ "$rc" -eq 1 ] && [ "$(cat "$tmp/err")" != "lost the connection to the display" ]; then
-    echo "FAIL ($name): wanted the one line 'lost the connection to the display', got:"; cat "$tmp/err"; status=1
-  else
-    echo "ok ($name): exit code $rc"
+    echo "FAIL ($row): exit code $rc, allowed: $allowed"; cat "$tmp/err"; return 1
+  elif [ "$rc" -eq 1 ] && [ "$line" != "lost the connection to the display" ]; then
+    echo "FAIL ($row): wanted the one line 'lost the connection to the display', got:"; cat "$tmp/err"; return 1
+  elif ! within 10 none_left; then
+    echo "FAIL ($row): processes of the program are left:"; leftovers; return 1
   fi
+  echo "ok ($row): exit code $rc"
+}
+
+for row in "$@"; do
+  run_row "$row" || status=1
+  stop_all
 done
 exit $status
