@@ -16,3 +16,14 @@ start_window_manager() {
   wm=$!
   within 100 xdotool get_num_desktops >/dev/null 2>&1
 }
+
+# One screenshot of window $wid's client area as raw RGB in $tmp, its size in $width and $height; then
+# rgb_at X Y prints "R G B" of a client pixel.
+shoot() {
+  xwd -id "$wid" -silent >"$tmp/shot.xwd" 2>/dev/null &&
+    convert "xwd:$tmp/shot.xwd" -depth 8 "rgb:$tmp/shot.rgb" 2>/dev/null &&
+    read -r width height < <(identify -format '%w %h\n' "xwd:$tmp/shot.xwd" 2>/dev/null)
+}
+rgb_at() {
+  od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" 2>/dev/null | xargs
+}

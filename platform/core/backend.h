@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/resources.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
@@ -20,7 +21,7 @@ void ScreenSize(int* width, int* height);
 // A top-level window showing a client area of clientW x clientH at outer position (x, y). `owner` is handed
 // back in QueueInput calls. `icon` may be null.
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* icon);
+                           const PlatformIcon* icon);
 void DestroyNative(NativeWindow* w);
 void SetNativeTitle(NativeWindow* w, const char* title);
 

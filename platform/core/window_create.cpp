@@ -118,8 +118,7 @@ HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* windo
   CallWindowProcedure(w, WM_SIZE, SIZE_RESTORED,
                       MAKELPARAM(static_cast<WORD>(w->clientW), static_cast<WORD>(w->clientH)));
   if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
-    const Surface* icon = w->icon != nullptr ? &w->icon->image : nullptr;
-    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, icon);
+    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, w->icon);
     MarkChanged(w);
   }
   return LiveWindow(w);

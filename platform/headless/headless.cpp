@@ -91,7 +91,7 @@ void ScreenSize(int* width, int* height) {
 }
 
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* /*icon*/) {
+                           const PlatformIcon* /*icon*/) {
   Screen& s = TheScreen();
   auto w = std::make_unique<NativeWindow>();
   w->owner = owner;

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/sdl_x11_desktop.h"
 
 namespace sdl_state {
 
@@ -14,6 +15,7 @@ std::atomic<bool> opened{false};
 std::vector<NativeWindow*> windows;
 Uint32 wakeEventType = 0;
 std::atomic<bool> wakePending{false};
+int scale = 1;
 
 NativeWindow* FindWindow(Uint32 id) {
   for (NativeWindow* w : windows) {
@@ -105,6 +107,8 @@ bool Open(std::string* error) {
   }
   SDL_StartTextInput();
   const bool x11Driver = std::strcmp(driver, "x11") == 0;
+  // A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
+  scale = x11Driver ? sdl_x11_desktop::ReadScale() : 1;
   if (x11Driver) sdl_x11::WatchForLostDisplay();
   sdl_wake::Opened(!x11Driver);
   return true;
@@ -128,8 +132,8 @@ void Close() {
 void ScreenSize(int* width, int* height) {
   SDL_DisplayMode mode{};
   if (sdl_state::opened && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    *width = mode.w;
-    *height = mode.h;
+    *width = mode.w / sdl_state::scale;
+    *height = mode.h / sdl_state::scale;
   } else {
     *width = 0;
     *height = 0;

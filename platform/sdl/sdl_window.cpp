@@ -6,21 +6,22 @@
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/sdl_x11_desktop.h"
 
 namespace {
 
-// 0x00BBGGRR to SDL's ARGB8888 (and XRGB8888), opaque.
-Uint32 SwapRedBlue(std::uint32_t c) {
-  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
+using sdl_state::ToArgb;
 
-void SetIcon(SDL_Window* window, const Surface& icon) {
-  if (icon.width <= 0 || icon.height <= 0) return;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+// An X11 window offers the desktop every size; SDL gives other window systems one picture, the largest.
+void SetIcon(SDL_Window* window, const PlatformIcon& icon) {
+  if (icon.images.empty() || sdl_x11_desktop::SetIcons(window, icon)) return;
+  const Surface& image = icon.images.back();
+  if (image.width <= 0 || image.height <= 0) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return;
-  for (int y = 0; y < icon.height; ++y) {
+  for (int y = 0; y < image.height; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < icon.width; ++x) row[x] = SwapRedBlue(icon.px[static_cast<std::size_t>(y) * icon.width + x]);
+    for (int x = 0; x < image.width; ++x) row[x] = ToArgb(image.px[static_cast<std::size_t>(y) * image.width + x]);
   }
   SDL_SetWindowIcon(window, s);  // SDL keeps its own copy
   SDL_FreeSurface(s);
@@ -35,10 +36,26 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
     Uint32* __restrict d = reinterpret_cast<Uint32*>(dst + static_cast<std::size_t>(y) * dstPitch);
     int x = 0;
     for (; x + 8 <= w; x += 8) {
-      for (int k = 0; k < 8; ++k) d[x + k] = SwapRedBlue(s[x + k]);
+      for (int k = 0; k < 8; ++k) d[x + k] = ToArgb(s[x + k]);
     }
-    for (; x < w; ++x) d[x] = SwapRedBlue(s[x]);
+    for (; x < w; ++x) d[x] = ToArgb(s[x]);
   }
+}
+
+// The picture enlarged for the desktop's scale: every pixel a scale x scale block, so lines stay exact. Window's
+// thread only; the buffer is kept for the next frame.
+const Surface& Enlarged(const Surface& client, int scale) {
+  static Surface enlarged;
+  enlarged.width = client.width * scale;
+  enlarged.height = client.height * scale;
+  enlarged.px.resize(static_cast<std::size_t>(enlarged.width) * enlarged.height);
+  for (int y = 0; y < client.height; ++y) {
+    const std::uint32_t* s = client.px.data() + static_cast<std::size_t>(y) * client.width;
+    std::uint32_t* first = enlarged.px.data() + static_cast<std::size_t>(y) * scale * enlarged.width;
+    for (int x = 0; x < client.width; ++x) std::fill_n(first + x * scale, scale, s[x]);
+    for (int k = 1; k < scale; ++k) std::copy_n(first, enlarged.width, first + k * enlarged.width);
+  }
+  return enlarged;
 }
 
 }  // namespace
@@ -46,12 +63,13 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
 namespace backend {
 
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* icon) {
+                           const PlatformIcon* icon) {
   if (!sdl_state::opened) return nullptr;
   // Created hidden so the window manager sees the icon with the first map. Not resizable: the client
-  // area keeps the size the layer computed.
-  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
-                                        std::max(clientH, 1), SDL_WINDOW_HIDDEN);
+  // area keeps the size the layer computed. The desktop's scale enlarges the window and its place alike.
+  const int scale = sdl_state::scale;
+  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x * scale, y * scale,
+                                        std::max(clientW, 1) * scale, std::max(clientH, 1) * scale, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return nullptr;
   if (icon != nullptr) SetIcon(window, *icon);
   auto* w = new NativeWindow;
@@ -78,8 +96,9 @@ void SetNativeTitle(NativeWindow* w, const char* title) {
   if (w != nullptr) SDL_SetWindowTitle(w->window, sdl_state::Latin1ToUtf8(title).c_str());
 }
 
-void Present(NativeWindow* w, const Surface& client) {
-  if (w == nullptr || client.width <= 0 || client.height <= 0) return;
+void Present(NativeWindow* w, const Surface& picture) {
+  if (w == nullptr || picture.width <= 0 || picture.height <= 0) return;
+  const Surface& client = sdl_state::scale > 1 ? Enlarged(picture, sdl_state::scale) : picture;
   // In software: the window surface is shared memory with the X server, one copy and one update.
   SDL_Surface* target = SDL_GetWindowSurface(w->window);
   if (target == nullptr) return;

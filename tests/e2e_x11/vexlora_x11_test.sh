@@ -36,14 +36,6 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/
 title() { xdotool getwindowname "$wid" 2>/dev/null; }
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
 
-# One screenshot of the client area as raw RGB; rgb_at X Y prints "R G B" of a client pixel.
-shoot() {
-  xwd -id "$wid" -silent >"$tmp/shot.xwd" 2>/dev/null &&
-    convert "xwd:$tmp/shot.xwd" -depth 8 "rgb:$tmp/shot.rgb" 2>/dev/null &&
-    width=$(identify -format '%w' "xwd:$tmp/shot.xwd" 2>/dev/null)
-}
-rgb_at() { od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" | xargs; }
-
 sky="166 202 240"; red="255 0 0"; black="0 0 0"; yellow="255 255 0"; face="192 192 192"
 # Client pixels: the frame image begins at client x = 95, the field covers frame columns 100..220, rows 100..180.
 checks=(
