@@ -64,7 +64,8 @@ run_ctest() {  # run_ctest DIR [ctest args...]
 
 build_program() {  # build_program [TARGET]
   [ -f "$RUN_DIR/CMakeCache.txt" ] ||
-    cmake -S . -B "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
+    cmake -S . -B "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF \
+      -DVEXLORA_PRECOMPILE_HEADERS=ON >/dev/null
   cmake --build "$RUN_DIR" -j "$(nproc)" ${1:+--target "$1"}
 }
 
