@@ -8,25 +8,16 @@ build=$1
 version=$2
 id=$3
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ -n "${VEXLORA_IN_XVFB:-}" ]; then
   # The X part: the installed program, found on PATH, under a window manager.
-  source "$(dirname "$0")/../shell_helpers.sh"
-  pid=""
-  wm=""
-  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null' EXIT
+  begin_window_test
   start_window_manager || { echo "FAIL: openbox did not start"; exit 1; }
   vexlora &
   pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] || { echo "FAIL: the installed vexlora showed no window"; exit 1; }
-  timeout 5 xdotool windowactivate --sync "$wid" || { echo "FAIL: could not activate the window"; exit 1; }
-  xdotool key --clearmodifiers alt+F4
-  exited() { ! kill -0 "$pid" 2>/dev/null; }
-  within 50 exited || { echo "FAIL: the installed vexlora did not exit after Alt+F4"; exit 1; }
-  wait "$pid"
-  rc=$?
-  pid=""
-  [ "$rc" -eq 0 ] || { echo "FAIL: the installed vexlora exited with $rc"; exit 1; }
+  close_with_alt_f4 || { echo "FAIL: closing the installed vexlora: $why"; exit 1; }
   exit 0
 fi
 
@@ -71,8 +62,7 @@ apt_get install "$deb" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "apt-get insta
 [ "$(command -v vexlora)" = /usr/bin/vexlora ] || fail "vexlora is not on PATH as /usr/bin/vexlora"
 [ -f "/usr/share/applications/$id.desktop" ] || fail "the menu entry was not installed"
 
-VEXLORA_IN_XVFB=1 timeout 60 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -nolisten tcp" \
-  "$0" "$@" || fail "the installed program did not start and close cleanly"
+under_xvfb 60 "$0" "$@" || fail "the installed program did not start and close cleanly"
 
 apt_get purge vexlora >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "apt-get purge failed"; }
 installed=""

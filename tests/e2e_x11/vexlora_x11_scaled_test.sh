@@ -7,26 +7,17 @@
 set -u
 program=$1
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  command -v xrdb >/dev/null || { echo "SKIP: xrdb is not installed"; exit 77; }
-  # A random first display number keeps parallel runs from racing for the same one.
-  exec env VEXLORA_IN_XVFB=1 timeout 60 xvfb-run -a -n $((100 + RANDOM % 800)) \
-    -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  for tool in xvfb-run xrdb; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  under_xvfb 60 "$0" "$@"
+  exit
 fi
 
-tmp=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+begin_window_test
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/vexlora: /' "$tmp/out"; exit 1; }
-
-source "$(dirname "$0")/../shell_helpers.sh"
 
 # The window manager first: it keeps a client connected, so the server does not reset (and forget the
 # resources) between xrdb and the program.
@@ -82,13 +73,5 @@ for size in "16 x 16" "32 x 32" "48 x 48"; do
   [[ " $icons " == *" $size "* ]] || fail "no $size icon among: $icons"
 done
 
-# Alt+F4 closes it as always.
-timeout 5 xdotool windowactivate --sync "$wid" || fail "could not activate the window"
-xdotool key --clearmodifiers alt+F4
-exited() { ! kill -0 "$pid" 2>/dev/null; }
-within 50 exited || fail "the program did not exit after Alt+F4"
-wait "$pid"
-rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "the program exited with $rc"
+close_with_alt_f4 || fail "closing the program: $why"
 echo "PASS"

@@ -6,25 +6,15 @@ set -u
 program=$1
 outdir=${2:-}
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  # A random first display number keeps parallel runs from racing for the same one.
-  exec env VEXLORA_IN_XVFB=1 timeout 120 xvfb-run -a -n $((100 + RANDOM % 800)) \
-    -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  under_xvfb 120 "$0" "$@"
+  exit
 fi
 
-tmp=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+begin_window_test
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/vexlora: /' "$tmp/out"; exit 1; }
-
-source "$(dirname "$0")/../shell_helpers.sh"
 
 start_window_manager || fail "openbox did not start"
 
@@ -127,12 +117,5 @@ within 50 gone || fail "the message box did not go away on Return"
 [ "$(title)" = "Goal achieved!" ] || fail "the title changed to '$(title)' after a speed that is no number"
 
 # Alt+F4 closes the window; the program leaves through its shutdown with exit code 0.
-timeout 5 xdotool windowactivate --sync "$wid" || fail "could not activate the window"
-xdotool key --clearmodifiers alt+F4
-exited() { ! kill -0 "$pid" 2>/dev/null; }
-within 50 exited || fail "the program did not exit after Alt+F4"
-wait "$pid"
-rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "the program exited with $rc"
+close_with_alt_f4 || fail "closing the program: $why"
 echo "PASS"
