@@ -108,9 +108,10 @@ case "${1:-}" in
   uninstall)
     manifest=$RUN_DIR/install_manifest.txt
     [ -f "$manifest" ] || { echo "nothing to uninstall: ./dev.sh install has not run in this checkout" >&2; exit 1; }
+    # The list names the files without the DESTDIR that a staged install may have been given.
     echo "removing:"
-    sed 's/^/  /' "$manifest"
-    as_root xargs -d '\n' -a "$manifest" rm -f --
+    awk -v root="${DESTDIR:-}" '{ print "  " root $0 }' "$manifest"
+    awk -v root="${DESTDIR:-}" '{ print root $0 }' "$manifest" | as_root xargs -d '\n' rm -f --
     as_root rm -f "$manifest"
     ;;
   package)
