@@ -25,7 +25,7 @@ fi
 for tool in apt-get dpkg-deb dpkg-shlibdeps file cpack xvfb-run; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "installed" || [ -e /usr/bin/vexlora ]; then
+if dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "ok installed$" || [ -e /usr/bin/vexlora ]; then
   echo "SKIP: vexlora is installed on this machine already; the test would replace it"
   exit 77
 fi
@@ -66,7 +66,7 @@ under_xvfb 60 "$0" "$@" || fail "the installed program did not start and close c
 
 apt_get purge vexlora >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "apt-get purge failed"; }
 installed=""
-! dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "installed" || fail "vexlora is still installed"
+! dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "ok installed$" || fail "vexlora is still installed"
 left=()
 while read -r kind p; do
   [ -n "$p" ] || continue
