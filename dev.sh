@@ -1,30 +1,47 @@
 #!/usr/bin/env bash
 # Vexlora's one entry point for people and CI:
-#   ./dev.sh run    install what is missing, build, start the toy
-#   ./dev.sh test   install what is missing, build, run every test: plainly, then under
-#                   AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
-#   ./dev.sh quick  only the plain build and its tests
-#   ./dev.sh deps   only install what is missing
+#   ./dev.sh run        install what building and running need, build the program alone, start it
+#   ./dev.sh install    the same build, installed into /usr/local with its menu entry, icons and manual page
+#   ./dev.sh uninstall  remove what ./dev.sh install put there
+#   ./dev.sh package    the same build as a Debian package, build-run/vexlora_<version>_<arch>.deb
+#   ./dev.sh test       install what is missing, build, run every test: plainly, then under
+#                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
+#   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh deps       only install what is missing for all of the above
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
+# Building and running the program.
+RUN_PACKAGES=(
   g++ cmake make pkg-config
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libwayland-dev libdecor-0-0 libdecor-0-plugin-1-cairo
+)
+# Making the Debian package: its dependencies are read from the program's libraries.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# Testing, on top of both.
+TEST_PACKAGES=(
+  "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libwayland-dev
-  libdecor-0-0 libdecor-0-plugin-1-cairo
-  xvfb xauth xdotool openbox imagemagick x11-apps x11-utils locales libxdamage-dev libxtst-dev weston procps
+  xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
+  weston procps desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
+
+# The program alone, optimised, in a folder of its own: switching between running and testing rebuilds nothing.
+RUN_DIR=build-run
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+install_missing() {  # install_missing PACKAGE...
+  local missing=() p
+  local -A installed=()
+  while read -r p; do installed[$p]=1; done < <(
+    dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | awk '/ install ok installed$/ { print $1 }')
+  for p in "$@"; do
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
@@ -44,6 +61,13 @@ run_ctest() {  # run_ctest DIR [ctest args...]
   # A failing test gets one more try, so that a rare scheduling accident on a loaded machine does not hide
   # the rest of the run; the output still shows every failure.
   ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" --repeat until-pass:2 "$@"
+}
+
+build_program() {  # build_program [TARGET]
+  [ -f "$RUN_DIR/CMakeCache.txt" ] ||
+    cmake -S . -B "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF \
+      -DVEXLORA_PRECOMPILE_HEADERS=ON >/dev/null
+  cmake --build "$RUN_DIR" -j "$(nproc)" ${1:+--target "$1"}
 }
 
 plain_tests() {
@@ -69,24 +93,45 @@ sanitizer_tests() {
 
 case "${1:-}" in
   deps)
-    install_missing
+    install_missing "${TEST_PACKAGES[@]}"
     ;;
   run)
-    install_missing
-    build build -DCMAKE_BUILD_TYPE=Release
-    exec ./build/app/vexlora
+    install_missing "${RUN_PACKAGES[@]}"
+    build_program vexlora
+    exec "./$RUN_DIR/app/vexlora"
+    ;;
+  install)
+    install_missing "${RUN_PACKAGES[@]}"
+    build_program
+    as_root cmake --install "$RUN_DIR"
+    echo "installed into /usr/local: start Vexlora from the desktop's menu (Games) or with 'vexlora'"
+    ;;
+  uninstall)
+    manifest=$RUN_DIR/install_manifest.txt
+    [ -f "$manifest" ] || { echo "nothing to uninstall: ./dev.sh install has not run in this checkout" >&2; exit 1; }
+    # The list names the files without the DESTDIR that a staged install may have been given.
+    echo "removing:"
+    awk -v root="${DESTDIR:-}" '{ print "  " root $0 }' "$manifest"
+    awk -v root="${DESTDIR:-}" '{ print root $0 }' "$manifest" | as_root xargs -d '\n' rm -f --
+    as_root rm -f "$manifest"
+    ;;
+  package)
+    install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build_program
+    (cd "$RUN_DIR" && cpack -G DEB >/dev/null)
+    ls "$RUN_DIR"/vexlora_*.deb
     ;;
   quick)
-    install_missing
+    install_missing "${TEST_PACKAGES[@]}"
     plain_tests
     ;;
   test)
-    install_missing
+    install_missing "${TEST_PACKAGES[@]}"
     plain_tests
     sanitizer_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | test | deps" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | deps" >&2
     exit 2
     ;;
 esac

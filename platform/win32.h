@@ -284,7 +284,7 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 HINSTANCE GetModuleHandleA(const char* name);  // nullptr: the program's own module
 WORD RegisterClassA(const WNDCLASSA* wc);
 BOOL UnregisterClassA(const char* className, HINSTANCE instance);
-HICON LoadIconA(HINSTANCE instance, const char* name);      // "MAINICON": the program's icon; IDI_ERROR
+HICON LoadIconA(HINSTANCE instance, const char* name);      // an icon the program added (module_resources.h); IDI_ERROR
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);  // IDC_ARROW
 int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);  // 0x00BBGGRR

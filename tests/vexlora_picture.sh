@@ -1,16 +1,6 @@
-# Reading the toy's picture from screenshots, for the tests that drive the real program; sourced, not run.
-# Needs $tmp. Client pixel (x, y) of the program's window lies at (ox + x, oy + y) of the screenshot.
-ox=0
-oy=0
-
-# One screenshot of window $1 as raw RGB, its width in $width.
-shoot() {
-  xwd -id "$1" -silent >"$tmp/shot.xwd" 2>/dev/null &&
-    convert "xwd:$tmp/shot.xwd" -depth 8 "rgb:$tmp/shot.rgb" 2>/dev/null &&
-    width=$(identify -format '%w' "xwd:$tmp/shot.xwd" 2>/dev/null)
-}
-# rgb_at X Y prints "R G B" of a client pixel of the last screenshot.
-rgb_at() { od -An -tu1 -j $((((oy + $2) * width + ox + $1) * 3)) -N 3 "$tmp/shot.rgb" | xargs; }
+# Reading the toy's picture from screenshots (shoot and rgb_at of shell_helpers.sh), for the tests that drive
+# the real program; sourced, not run. Client pixel (x, y) of the program's window lies at (ox + x, oy + y) of
+# the screenshot.
 
 sky="166 202 240"; red="255 0 0"; black="0 0 0"; yellow="255 255 0"; face="192 192 192"
 # Client pixels: the frame image begins at client x = 95, the field covers frame columns 100..220, rows 100..180.

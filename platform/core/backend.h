@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/resources.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
@@ -21,7 +22,7 @@ void ScreenSize(int* width, int* height);
 // back in QueueInput calls. `icon` may be null. `ownedBy`, when given, makes it a dialog of that window: kept
 // above it by the window manager, with a close box but no minimise box.
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* icon, NativeWindow* ownedBy = nullptr);
+                           const PlatformIcon* icon, NativeWindow* ownedBy = nullptr);
 // Where the window stands now, in the terms of CreateNative's x and y (the user may have moved it); false
 // when that is not known.
 bool NativePosition(NativeWindow* w, int* x, int* y);

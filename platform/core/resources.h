@@ -6,12 +6,15 @@
 
 #include "platform/core/surface.h"
 
+// One picture in the sizes a window offers the desktop, smallest (16 x 16) first.
 struct PlatformIcon {
-  Surface image;                     // 0x00BBGGRR pixels
-  std::vector<std::uint8_t> opaque;  // per pixel, 0 where what lies under the icon shows; empty: all opaque
+  std::vector<Surface> images;  // 0x00BBGGRR pixels
+  // Per image, per pixel: 0 where what lies under the icon shows through. Empty: every image is opaque.
+  std::vector<std::vector<std::uint8_t>> opaque;
 };
 
-// Draws an icon with its top-left at (x, y), leaving the surface as it was under its transparent pixels.
+// Draws an icon's first (smallest) image with its top-left at (x, y), leaving the surface as it was under its
+// transparent pixels.
 void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon);
 
 struct PlatformCursor {

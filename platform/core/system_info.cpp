@@ -1,28 +1,45 @@
-// System metrics and colours, the program's module, its icon and the arrow cursor.
+// System metrics and colours, the program's module, its icon resources, the system's error icon and the
+// arrow cursor.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/core/backend.h"
 #include "platform/core/resources.h"
 #include "platform/core/window_metrics.h"
 #include "platform/core/window_state.h"
+#include "platform/module_resources.h"
 
 namespace {
 
 PlatformModule programModule{0};
 PlatformCursor arrowCursor{IDC_ARROW_ID};
 
-// The program's icon, 16 x 16 in 16 colours: five yellow tiles and a gap on black, the puzzle at rest.
-PlatformIcon MakeMainIcon() {
-  constexpr std::uint32_t black = 0x000000, yellow = 0x00FFFF;
-  PlatformIcon icon;
-  icon.image.Resize(16, 16);
-  SurfaceFill(icon.image, 0, 0, 16, 16, black);
-  for (int tile = 0; tile < 5; ++tile) {  // cells 1..5 of the 3 x 2 board, cell 6 stays the gap
-    const int left = 1 + (tile % 3) * 5;
-    const int top = 3 + (tile / 3) * 5;
-    SurfaceFill(icon.image, left, top, left + 4, top + 4, yellow);
+// Docks and task switchers pick the size that suits them, so a window offers its icon in several.
+constexpr int WindowIconSizes[] = {16, 24, 32, 48, 64, 128};
+
+struct IconResource {
+  IconPainter paint = nullptr;
+  std::unique_ptr<PlatformIcon> loaded;  // drawn at the first LoadIconA; the handle stays the same after that
+};
+
+std::mutex resourcesMutex;
+std::map<std::string, IconResource>& IconResources() {
+  static std::map<std::string, IconResource> resources;  // filled before main() by the program's resources
+  return resources;
+}
+
+std::unique_ptr<PlatformIcon> DrawIcon(IconPainter paint) {
+  auto icon = std::make_unique<PlatformIcon>();
+  for (int size : WindowIconSizes) {
+    Surface image;
+    image.Resize(size, size);
+    std::vector<std::uint32_t> px = paint(size);
+    if (px.size() == image.px.size()) image.px = std::move(px);
+    icon->images.push_back(std::move(image));
   }
   return icon;
 }
@@ -34,8 +51,9 @@ PlatformIcon MakeErrorIcon() {
   constexpr double middle = (size - 1) / 2.0;
   constexpr std::uint32_t red = 0x0000FF, rim = 0x000080, white = 0xFFFFFF;
   PlatformIcon icon;
-  icon.image.Resize(size, size);
-  icon.opaque.assign(static_cast<std::size_t>(size) * size, 0);
+  Surface image;
+  image.Resize(size, size);
+  std::vector<std::uint8_t> opaque(static_cast<std::size_t>(size) * size, 0);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const double dx = x - middle, dy = y - middle;
@@ -45,34 +63,48 @@ PlatformIcon MakeErrorIcon() {
       // The cross: two strokes about three pixels wide along the diagonals, 7 pixels from the middle each way.
       const bool onStroke = std::fabs(dx - dy) < 2.2 || std::fabs(dx + dy) < 2.2;
       if (onStroke && std::fabs(dx) <= 7.0 && std::fabs(dy) <= 7.0) colour = white;
-      icon.image.px[static_cast<std::size_t>(y) * size + x] = colour;
-      icon.opaque[static_cast<std::size_t>(y) * size + x] = 1;
+      image.px[static_cast<std::size_t>(y) * size + x] = colour;
+      opaque[static_cast<std::size_t>(y) * size + x] = 1;
     }
   }
+  icon.images.push_back(std::move(image));
+  icon.opaque.push_back(std::move(opaque));
   return icon;
 }
 
-bool IsName(const char* name, const char* expected) {
-  return reinterpret_cast<std::uintptr_t>(name) > 0xFFFF && std::strcmp(name, expected) == 0;
-}
+// Resource names below 0x10000 are numbers, not pointers to text.
+bool IsTextName(const char* name) { return reinterpret_cast<std::uintptr_t>(name) > 0xFFFF; }
 
 }  // namespace
 
 HINSTANCE GetModuleHandleA(const char* name) { return name == nullptr ? &programModule : nullptr; }
 
+bool AddIconResource(const char* name, IconPainter paint) {
+  if (!IsTextName(name) || paint == nullptr) return false;
+  std::lock_guard<std::mutex> lock(resourcesMutex);
+  return IconResources().emplace(name, IconResource{paint, nullptr}).second;
+}
+
 HICON LoadIconA(HINSTANCE instance, const char* name) {
-  static PlatformIcon mainIcon = MakeMainIcon();
   static PlatformIcon errorIcon = MakeErrorIcon();
   if (instance == nullptr && name == IDI_ERROR) return &errorIcon;  // the system's own icons need no module
-  return IsName(name, "MAINICON") ? &mainIcon : nullptr;
+  if (!IsTextName(name)) return nullptr;  // the program's icons are named, not numbered
+  std::lock_guard<std::mutex> lock(resourcesMutex);
+  auto found = IconResources().find(name);
+  if (found == IconResources().end()) return nullptr;
+  IconResource& resource = found->second;
+  if (!resource.loaded) resource.loaded = DrawIcon(resource.paint);
+  return resource.loaded.get();
 }
 
 void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon) {
-  const Surface& image = icon.image;
+  if (icon.images.empty()) return;
+  const Surface& image = icon.images.front();
+  const std::vector<std::uint8_t>* opaque = icon.opaque.empty() ? nullptr : &icon.opaque.front();
   for (int row = 0; row < image.height; ++row) {
     for (int col = 0; col < image.width; ++col) {
       const std::size_t at = static_cast<std::size_t>(row) * image.width + col;
-      if (!icon.opaque.empty() && icon.opaque[at] == 0) continue;
+      if (opaque != nullptr && (*opaque)[at] == 0) continue;
       SurfaceFill(s, x + col, y + row, x + col + 1, y + row + 1, image.px[at]);
     }
   }

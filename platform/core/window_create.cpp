@@ -136,9 +136,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   CallWindowProcedure(w, WM_SIZE, SIZE_RESTORED,
                       MAKELPARAM(static_cast<WORD>(w->clientW), static_cast<WORD>(w->clientH)));
   if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
-    const Surface* icon = w->icon != nullptr ? &w->icon->image : nullptr;
     NativeWindow* ownedBy = LiveWindow(owner) != nullptr ? owner->native : nullptr;
-    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, icon, ownedBy);
+    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, w->icon, ownedBy);
     MarkChanged(w);
   }
   return LiveWindow(w);

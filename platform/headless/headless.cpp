@@ -109,7 +109,7 @@ void ScreenSize(int* width, int* height) {
 
 // A message box is recorded as it appears, and answered at once with Return when tests ask for that.
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* /*icon*/, NativeWindow* ownedBy) {
+                           const PlatformIcon* /*icon*/, NativeWindow* ownedBy) {
   Screen& s = TheScreen();
   auto w = std::make_unique<NativeWindow>();
   w->owner = owner;

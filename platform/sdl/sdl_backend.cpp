@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/sdl_x11_desktop.h"
 
 namespace sdl_state {
 
@@ -15,6 +16,7 @@ std::atomic<bool> opened{false};
 std::vector<NativeWindow*> windows;
 Uint32 wakeEventType = 0;
 std::atomic<bool> wakePending{false};
+int scale = 1;
 
 NativeWindow* FindWindow(Uint32 id) {
   for (NativeWindow* w : windows) {
@@ -120,8 +122,10 @@ bool Open(std::string* error) {
     return false;
   }
   SDL_StartTextInput();
-  sdl_display_link::Connected(std::strcmp(driver, "x11") == 0 ? sdl_display_link::Server::X11
-                                                              : sdl_display_link::Server::Wayland);
+  const bool x11Driver = std::strcmp(driver, "x11") == 0;
+  // A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
+  scale = x11Driver ? sdl_x11_desktop::ReadScale() : 1;
+  sdl_display_link::Connected(x11Driver ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland);
   sdl_wake::Opened(false);
   return true;
 }
@@ -147,8 +151,8 @@ void Close() {
 void ScreenSize(int* width, int* height) {
   SDL_DisplayMode mode{};
   if (sdl_state::opened && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    *width = mode.w;
-    *height = mode.h;
+    *width = mode.w / sdl_state::scale;
+    *height = mode.h / sdl_state::scale;
   } else {
     *width = 0;
     *height = 0;

@@ -136,13 +136,14 @@ void Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       if (NativeWindow* w = FindWindow(e.button.windowID)) {
-        Queue(w, e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp, e.button.x, e.button.y,
-              0, ModifiersOf(SDL_GetModState()));
+        Queue(w, e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp, Unscaled(e.button.x),
+              Unscaled(e.button.y), 0, ModifiersOf(SDL_GetModState()));
       }
       break;
     case SDL_MOUSEMOTION:
       if (NativeWindow* w = FindWindow(e.motion.windowID)) {
-        Queue(w, InputKind::MouseMove, e.motion.x, e.motion.y, 0, ModifiersOf(SDL_GetModState()));
+        Queue(w, InputKind::MouseMove, Unscaled(e.motion.x), Unscaled(e.motion.y), 0,
+              ModifiersOf(SDL_GetModState()));
       }
       break;
     default:

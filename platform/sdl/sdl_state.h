@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ extern Uint32 wakeEventType;
 extern std::atomic<bool> wakePending;
 
 NativeWindow* FindWindow(Uint32 id);
+
+// The desktop's scale for programs unaware of it: every pixel of ours shows as scale x scale pixels of the
+// screen, and the screen's pixels are counted in ours. Set by Open; 1 where the compositor scales for us.
+extern int scale;
+// A screen coordinate relative to a window, in the program's pixels (rounded down, also left of or above it).
+inline int Unscaled(int screenCoordinate) {
+  return screenCoordinate >= 0 ? screenCoordinate / scale : -((-screenCoordinate + scale - 1) / scale);
+}
+
+// 0x00BBGGRR to SDL's and X's ARGB8888 (and XRGB8888), opaque.
+inline Uint32 ToArgb(std::uint32_t c) {
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
 
 // The layer's text is single-byte Latin-1; SDL speaks UTF-8.
 std::string Latin1ToUtf8(const char* text);

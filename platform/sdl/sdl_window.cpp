@@ -1,7 +1,6 @@
 // Real top-level windows: creation with title, size, position and icon, and software presentation.
 #include <algorithm>
 #include <cstring>
-
 #include <string>
 
 #include "platform/core/backend.h"
@@ -11,21 +10,22 @@
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/sdl_x11_desktop.h"
 
 namespace {
 
-// 0x00BBGGRR to SDL's ARGB8888 (and XRGB8888), opaque.
-Uint32 SwapRedBlue(std::uint32_t c) {
-  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
+using sdl_state::ToArgb;
 
-void SetIcon(SDL_Window* window, const Surface& icon) {
-  if (icon.width <= 0 || icon.height <= 0) return;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+// An X11 window offers the desktop every size; SDL gives other window systems one picture, the largest.
+void SetIcon(SDL_Window* window, const PlatformIcon& icon) {
+  if (icon.images.empty() || sdl_x11_desktop::SetIcons(window, icon)) return;
+  const Surface& image = icon.images.back();
+  if (image.width <= 0 || image.height <= 0) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return;
-  for (int y = 0; y < icon.height; ++y) {
+  for (int y = 0; y < image.height; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < icon.width; ++x) row[x] = SwapRedBlue(icon.px[static_cast<std::size_t>(y) * icon.width + x]);
+    for (int x = 0; x < image.width; ++x) row[x] = ToArgb(image.px[static_cast<std::size_t>(y) * image.width + x]);
   }
   SDL_SetWindowIcon(window, s);  // SDL keeps its own copy
   SDL_FreeSurface(s);
@@ -40,10 +40,26 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
     Uint32* __restrict d = reinterpret_cast<Uint32*>(dst + static_cast<std::size_t>(y) * dstPitch);
     int x = 0;
     for (; x + 8 <= w; x += 8) {
-      for (int k = 0; k < 8; ++k) d[x + k] = SwapRedBlue(s[x + k]);
+      for (int k = 0; k < 8; ++k) d[x + k] = ToArgb(s[x + k]);
     }
-    for (; x < w; ++x) d[x] = SwapRedBlue(s[x]);
+    for (; x < w; ++x) d[x] = ToArgb(s[x]);
   }
+}
+
+// The picture enlarged for the desktop's scale: every pixel a scale x scale block, so lines stay exact. Window's
+// thread only; the buffer is kept for the next frame.
+const Surface& Enlarged(const Surface& client, int scale) {
+  static Surface enlarged;
+  enlarged.width = client.width * scale;
+  enlarged.height = client.height * scale;
+  enlarged.px.resize(static_cast<std::size_t>(enlarged.width) * enlarged.height);
+  for (int y = 0; y < client.height; ++y) {
+    const std::uint32_t* s = client.px.data() + static_cast<std::size_t>(y) * client.width;
+    std::uint32_t* first = enlarged.px.data() + static_cast<std::size_t>(y) * scale * enlarged.width;
+    for (int x = 0; x < client.width; ++x) std::fill_n(first + x * scale, scale, s[x]);
+    for (int k = 1; k < scale; ++k) std::copy_n(first, enlarged.width, first + k * enlarged.width);
+  }
+  return enlarged;
 }
 
 }  // namespace
@@ -51,14 +67,16 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
 namespace backend {
 
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const Surface* icon, NativeWindow* ownedBy) {
+                           const PlatformIcon* icon, NativeWindow* ownedBy) {
   if (!sdl_state::opened) return nullptr;
   // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
-  // map. Not resizable: the client area keeps the size the layer computed.
+  // map. Not resizable: the client area keeps the size the layer computed. The desktop's scale enlarges the
+  // window and its place alike.
   const sdl_display_link::CrashGuard guard;
+  const int scale = sdl_state::scale;
   if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
-                                        std::max(clientH, 1), SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x * scale, y * scale,
+                                        std::max(clientW, 1) * scale, std::max(clientH, 1) * scale, SDL_WINDOW_HIDDEN);
   if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
   // A program whose window cannot be shown would run unseen; with the display gone it cannot even
   // close its other windows in order.
@@ -96,7 +114,7 @@ void DestroyNative(NativeWindow* w) {
 }
 
 // SDL reports where the client area stands; the window manager placed the frame's corner where CreateNative
-// asked, so the frame's left and top are taken off again.
+// asked, so the frame's left and top are taken off again, and the desktop's scale comes off as well.
 bool NativePosition(NativeWindow* w, int* x, int* y) {
   if (w == nullptr) return false;
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -105,6 +123,8 @@ bool NativePosition(NativeWindow* w, int* x, int* y) {
     *x -= left;
     *y -= top;
   }
+  *x /= sdl_state::scale;
+  *y /= sdl_state::scale;
   return true;
 }
 
@@ -112,8 +132,9 @@ void SetNativeTitle(NativeWindow* w, const char* title) {
   if (w != nullptr) SDL_SetWindowTitle(w->window, sdl_state::Latin1ToUtf8(title).c_str());
 }
 
-void Present(NativeWindow* w, const Surface& client) {
-  if (w == nullptr || client.width <= 0 || client.height <= 0) return;
+void Present(NativeWindow* w, const Surface& picture) {
+  if (w == nullptr || picture.width <= 0 || picture.height <= 0) return;
+  const Surface& client = sdl_state::scale > 1 ? Enlarged(picture, sdl_state::scale) : picture;
   // In software: on X11 the window surface is shared memory with the server, on Wayland a buffer of ours;
   // one copy and one update either way.
   SDL_Surface* target = nullptr;

@@ -9,25 +9,16 @@ program=$1
 net_close=$2
 outdir=${3:-}
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  # A random first display number keeps parallel runs from racing for the same one.
-  exec env VEXLORA_IN_XVFB=1 timeout 120 xvfb-run -a -n $((100 + RANDOM % 800)) \
-    -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  under_xvfb 120 "$0" "$@"
+  exit
 fi
 
-tmp=$(mktemp -d)
-pid=""
-wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+begin_window_test
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/vexlora: /' "$tmp/out"; exit 1; }
 
-source "$(dirname "$0")/../shell_helpers.sh"
 source "$(dirname "$0")/../vexlora_picture.sh"
 
 start_window_manager || fail "openbox did not start"

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "loop_thread.h"
 #include "platform/core/resources.h"
 #include "platform/headless/headless.h"
+#include "platform/module_resources.h"
 
 namespace {
 
@@ -33,21 +35,28 @@ TEST(SystemMetrics, ScreenSizeComesFromTheBackend) {
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
 }
 
-TEST(MainIcon, IsFiveYellowTilesOnBlackInSixteenColours) {
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+// A picture that tells its size: every pixel holds it.
+std::vector<std::uint32_t> SizePainter(int size) {
+  return std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, static_cast<std::uint32_t>(size));
+}
+std::vector<std::uint32_t> OtherPainter(int size) { return std::vector<std::uint32_t>(size, 0); }
+
+TEST(IconResources, LoadTheProgramsPictureInEveryWindowSize) {
+  ASSERT_TRUE(AddIconResource("TESTICON", SizePainter));
+  EXPECT_FALSE(AddIconResource("TESTICON", OtherPainter));  // the first one stays
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "TESTICON");
   ASSERT_NE(icon, nullptr);
-  const Surface& s = icon->image;
-  ASSERT_EQ(s.width, 16);
-  ASSERT_EQ(s.height, 16);
-  std::set<std::uint32_t> colours(s.px.begin(), s.px.end());
-  EXPECT_EQ(colours, (std::set<std::uint32_t>{0x000000, 0x00FFFF}));
-  // Cells 1..5 of the 3 x 2 board hold a tile, cell 6 is the gap.
-  const POINT cellMiddles[6] = {{2, 4}, {7, 4}, {12, 4}, {2, 9}, {7, 9}, {12, 9}};
-  for (int cell = 0; cell < 6; ++cell) {
-    const std::uint32_t expected = cell < 5 ? 0x00FFFF : 0x000000;
-    EXPECT_EQ(s.At(cellMiddles[cell].x, cellMiddles[cell].y), expected) << "cell " << cell + 1;
+  std::vector<int> sizes;
+  for (const Surface& image : icon->images) {
+    sizes.push_back(image.width);
+    EXPECT_EQ(image.height, image.width);
+    EXPECT_EQ(std::set<std::uint32_t>(image.px.begin(), image.px.end()),
+              std::set<std::uint32_t>{static_cast<std::uint32_t>(image.width)});
   }
+  EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128}));
+  EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), "TESTICON"), icon);  // one handle, like a shared icon
   EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), "OTHER"), nullptr);
+  EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), reinterpret_cast<const char*>(1)), nullptr);
 }
 
 TEST(Cursor, ArrowIsThere) {

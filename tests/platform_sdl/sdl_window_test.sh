@@ -44,15 +44,6 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vexlora probe$' 2>
 title=$(xdotool getwindowname "$wid")
 [ "$title" = "Vexlora probe" ] || fail "title is '$title'"
 
-# One screenshot of the window's client area as raw RGB; rgb_at X Y prints "R G B".
-shoot() {
-  xwd -id "$wid" -silent >"$tmp/shot.xwd" 2>/dev/null &&
-    convert "xwd:$tmp/shot.xwd" -depth 8 "rgb:$tmp/shot.rgb" 2>/dev/null &&
-    width=$(identify -format '%w' "xwd:$tmp/shot.xwd" 2>/dev/null)
-}
-rgb_at() {
-  od -An -tu1 -j $((($2 * width + $1) * 3)) -N 3 "$tmp/shot.rgb" 2>/dev/null | xargs
-}
 read -r _ br bg bb < <(grep '^background' "$tmp/out")
 [ -n "${bb:-}" ] || fail "the probe did not report its background colour"
 
@@ -66,7 +57,7 @@ checks=(
   "background 199 99 $br $bg $bb"
 )
 pixels_ok() {
-  shoot || return 1
+  shoot "$wid" || return 1
   for c in "${checks[@]}"; do
     read -r name x y r g b <<<"$c"
     [ "$(rgb_at "$x" "$y")" = "$r $g $b" ] || { last="$name at ($x,$y) is $(rgb_at "$x" "$y"), not $r $g $b"; return 1; }

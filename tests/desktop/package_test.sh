@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Debian package as a person uses it: made with CPack, installed with apt, `vexlora` started from PATH on
+# a virtual X server and closed with exit code 0, then purged with nothing of it left behind. Installs into
+# the real system, so it runs only as root and only where no vexlora package is installed already.
+#   package_test.sh BUILD_DIR VERSION APP_ID
+set -u
+build=$1
+version=$2
+id=$3
+
+source "$(dirname "$0")/../shell_helpers.sh"
+if [ -n "${VEXLORA_IN_XVFB:-}" ]; then
+  # The X part: the installed program, found on PATH, under a window manager.
+  begin_window_test
+  start_window_manager || { echo "FAIL: openbox did not start"; exit 1; }
+  vexlora &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] || { echo "FAIL: the installed vexlora showed no window"; exit 1; }
+  close_with_alt_f4 || { echo "FAIL: closing the installed vexlora: $why"; exit 1; }
+  exit 0
+fi
+
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
+for tool in apt-get dpkg-deb dpkg-shlibdeps file cpack xvfb-run; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+if dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "ok installed$" || [ -e /usr/bin/vexlora ]; then
+  echo "SKIP: vexlora is installed on this machine already; the test would replace it"
+  exit 77
+fi
+
+tmp=$(mktemp -d)
+installed=""
+cleanup() {
+  [ -n "$installed" ] && apt-get -o DPkg::Lock::Timeout=120 purge -y -qq vexlora >/dev/null 2>&1
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# apt waits for another apt or dpkg on the machine instead of failing at once.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y -qq "$@"; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "cpack failed"; }
+deb=$tmp/pkg/vexlora_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$tmp/pkg")"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libsdl2-2.0-0 libx11-6 libfreetype6 libfontconfig1; do
+  [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] ||
+    fail "the package does not depend on $lib: $depends"
+done
+
+# What the package brings ("d PATH" for a folder, "- PATH" for a file), and which of its folders the system
+# does not have yet: those must go again with it.
+dpkg-deb -c "$deb" | awk '{ print substr($1, 1, 1), substr($6, 2) }' | sed 's|/$||' >"$tmp/paths"
+while read -r kind p; do
+  [ "$kind" = d ] && [ -n "$p" ] && [ ! -e "$p" ] && echo "$p"
+done <"$tmp/paths" >"$tmp/new_dirs"
+
+installed=yes
+apt_get install "$deb" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "apt-get install failed"; }
+[ "$(command -v vexlora)" = /usr/bin/vexlora ] || fail "vexlora is not on PATH as /usr/bin/vexlora"
+[ -f "/usr/share/applications/$id.desktop" ] || fail "the menu entry was not installed"
+
+under_xvfb 60 "$0" "$@" || fail "the installed program did not start and close cleanly"
+
+apt_get purge vexlora >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "apt-get purge failed"; }
+installed=""
+! dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "ok installed$" || fail "vexlora is still installed"
+left=()
+while read -r kind p; do
+  [ -n "$p" ] || continue
+  if [ "$kind" = d ]; then
+    grep -qxF "$p" "$tmp/new_dirs" && [ -e "$p" ] && left+=("$p")
+  elif [ -e "$p" ] || [ -L "$p" ]; then
+    left+=("$p")
+  fi
+done <"$tmp/paths"
+[ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
+echo "PASS"
