@@ -1,4 +1,8 @@
-// The vexlora program: no command line, no settings; everything happens in VexloraMain.
+// The vexlora program: no command line, no settings; a real window on the desktop, everything else in VexloraMain.
 #include "app/startup.h"
+#include "platform/sdl/sdl_backend.h"
 
-int main() { return VexloraMain(); }
+int main() {
+  UseBackend(SdlBackend());
+  return VexloraMain();
+}

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/headless/headless.h"
 #include "platform/win32.h"
 
 namespace {
@@ -48,6 +49,7 @@ LRESULT BenchProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class WindowThread {
  public:
   WindowThread() {
+    UseBackend(HeadlessBackend());
     thread_ = std::thread([this] {
       WNDCLASSA wc{};
       wc.lpfnWndProc = BenchProc;

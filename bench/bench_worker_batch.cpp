@@ -13,6 +13,7 @@
 #include "drawing/frame.h"
 #include "drawing/tile_images.h"
 #include "motion/step_motion.h"
+#include "platform/headless/headless.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
@@ -24,6 +25,7 @@ constexpr char ClassName[] = "BenchWorkerBatch";
 // leaves them; the tiles on a fresh seeded deal at speed 0.5.
 struct Scene {
   Scene() {
+    UseBackend(HeadlessBackend());
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = ClassName;

@@ -17,7 +17,6 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clWindowText = SystemColorTag | COLOR_WINDOWTEXT;  // resolved when drawn
-constexpr TColor clBtnFace = SystemColorTag | COLOR_BTNFACE;
 
 enum TPixelFormat { pfDevice, pf24bit };
 
@@ -25,8 +24,6 @@ enum TPixelFormat { pfDevice, pf24bit };
 using TFontStyles = unsigned;
 constexpr TFontStyles fsBold = 1u << 0;
 constexpr TFontStyles fsItalic = 1u << 1;
-constexpr TFontStyles fsUnderline = 1u << 2;
-constexpr TFontStyles fsStrikeOut = 1u << 3;
 
 struct TBrush {
   TColor Color = clWhite;

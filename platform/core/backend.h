@@ -1,5 +1,6 @@
-// The one interface a backend implements: a native window per top-level window, events, the clipboard.
-// Two backends exist, chosen at link time: sdl (a real window) and headless (an in-memory screen for tests).
+// The table a backend fills in (a native window per top-level window, events, the clipboard) and the choice
+// of one. The program hands its backend to UseBackend before its first window: SdlBackend() for a real
+// window, HeadlessBackend() for the in-memory screen of the tests. Text crosses this table in UTF-8.
 #pragma once
 
 #include <string>
@@ -8,37 +9,44 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+// Each backend's own record of a native window.
 struct NativeWindow;
 
-namespace backend {
+struct Backend {
+  // Opens the backend; false with a one-line reason when it cannot run (no display). Called once, when the
+  // first window, message loop or screen size needs it.
+  bool (*open)(std::string* error);
+  // At exit, after a successful open.
+  void (*close)();
 
-// Opens the backend; false with a one-line reason when it cannot run (no display). Called once, lazily.
-bool Open(std::string* error);
-void Close();
+  void (*screenSize)(int* width, int* height);
 
-void ScreenSize(int* width, int* height);
+  // A top-level window showing a client area of clientW x clientH at outer position (x, y); null when none
+  // can be made. `owner` is handed back with its input (host::QueueInput). `icon` may be null. `ownedBy`,
+  // when not null, makes it a dialog of that window: kept above it by the window manager, with a close box
+  // but no minimise box.
+  NativeWindow* (*createNative)(HWND owner, const char* title, int x, int y, int clientW, int clientH,
+                                const PlatformIcon* icon, NativeWindow* ownedBy);
+  // Where the window stands now, in the terms of createNative's x and y (the user may have moved it); false
+  // when that is not known.
+  bool (*nativePosition)(NativeWindow* w, int* x, int* y);
+  void (*destroyNative)(NativeWindow* w);
+  void (*setNativeTitle)(NativeWindow* w, const char* title);
 
-// A top-level window showing a client area of clientW x clientH at outer position (x, y). `owner` is handed
-// back in QueueInput calls. `icon` may be null. `ownedBy`, when given, makes it a dialog of that window: kept
-// above it by the window manager, with a close box but no minimise box.
-NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const PlatformIcon* icon, NativeWindow* ownedBy = nullptr);
-// Where the window stands now, in the terms of CreateNative's x and y (the user may have moved it); false
-// when that is not known.
-bool NativePosition(NativeWindow* w, int* x, int* y);
-void DestroyNative(NativeWindow* w);
-void SetNativeTitle(NativeWindow* w, const char* title);
+  // Shows the client surface; the caller holds the surface's guard. Window's thread only; must not block long.
+  void (*present)(NativeWindow* w, const Surface& client);
 
-// Shows the client surface; the caller holds the surface's guard. Window's thread only; must not block long.
-void Present(NativeWindow* w, const Surface& client);
+  // Waits until native events arrive, wake() is called, or timeoutMs passes (-1: no limit); queues the
+  // events it finds with host::QueueInput. Window's thread only.
+  void (*waitForEvents)(int timeoutMs);
+  // Makes a pending or the next waitForEvents return; any thread; coalesced, never blocks.
+  void (*wake)();
 
-// Waits until native events arrive, Wake() is called, or timeoutMs passes (-1: no limit); queues the events
-// it finds with QueueInput. Window's thread only.
-void WaitForEvents(int timeoutMs);
-// Makes a pending or the next WaitForEvents return; any thread; coalesced, never blocks.
-void Wake();
+  bool (*getClipboardText)(std::string* text);
+  void (*setClipboardText)(const std::string& text);
+};
 
-bool GetClipboardText(std::string* text);
-void SetClipboardText(const std::string& text);
-
-}  // namespace backend
+// The backend the layer uses from now on; called before the first window. A backend opened already stays so.
+void UseBackend(const Backend& backend);
+// The backend until the program chooses one: it has no display, and opening it fails with that reason.
+const Backend& NullBackend();

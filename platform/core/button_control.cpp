@@ -3,7 +3,8 @@
 
 #include "platform/core/control_paint.h"
 #include "platform/core/font.h"
-#include "platform/core/window_state.h"
+#include "platform/core/controls.h"
+#include "platform/core/window_record.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void PaintPushButton(HWND hWnd, Surface& s, const ButtonState& st) {
   } else {
     PaintRaisedEdge(s, edge);
   }
-  const HFONT font = ControlFont(hWnd);
+  const HFONT font = FontOfControl(hWnd);
   const int shift = down ? 1 : 0;  // a pressed button's label moves down and right
   const int tx = box.left + (hWnd->width - FontTextWidth(font, hWnd->text)) / 2 + shift;
   const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2 + shift;
@@ -93,7 +94,7 @@ void PaintCheckBox(HWND hWnd, Surface& s, const ButtonState& st) {
       }
     }
   }
-  const HFONT font = ControlFont(hWnd);
+  const HFONT font = FontOfControl(hWnd);
   const int tx = box.left + CheckSquare + LabelGap;
   const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2;
   PaintLabel(font, s, box, tx, ty, hWnd->text, enabled);
@@ -170,16 +171,6 @@ LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == FALSE) st.mouseHeld = st.spaceHeld = st.pushedLook = false;
       DrawControl(hWnd);
       return 0;
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProcA(hWnd, msg, wParam, lParam);
-      DrawControl(hWnd);
-      return r;
-    }
-    case WM_SETFONT:
-      // Redrawn whatever lParam says: the layer keeps no stale picture of a control.
-      hWnd->font = reinterpret_cast<HFONT>(wParam);
-      DrawControl(hWnd);
-      return 0;
     case BM_GETCHECK:
       return IsCheckBox(hWnd) && st.checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
@@ -188,12 +179,7 @@ LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DrawControl(hWnd);
       }
       return 0;
-    case BM_GETSTATE:
-      return (IsCheckBox(hWnd) && st.checked ? 0x0001 : 0) | (st.pushedLook ? 0x0004 : 0) |
-             (HasFocus(hWnd) ? 0x0008 : 0);
-    case WM_PAINT:
-      return PaintControlMessage(hWnd);
     default:
-      return DefWindowProcA(hWnd, msg, wParam, lParam);
+      return ControlDefProc(hWnd, msg, wParam, lParam);
   }
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/class_table.h"
+
+#include "platform/core/controls.h"
 #include "platform/core/message_box.h"
-#include "platform/core/window_state.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // SIGINT and SIGTERM become WM_CLOSE for the main window, so the program leaves through its own shutdown.
+#include "platform/core/close_signals.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/core/backend.h"
-#include "platform/core/window_state.h"
+#include "platform/core/active_backend.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void RelaySignals(int readFd) {
   for (;;) {
     const ssize_t n = read(readFd, bytes, sizeof bytes);
     if (n > 0) {
-      backend::Wake();
+      ChosenBackend().wake();
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {

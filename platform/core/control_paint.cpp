@@ -1,11 +1,13 @@
-// Shared drawing of the controls: edges, focus dots, labels, and redrawing a control into its window.
+// The controls' shared drawing (edges, focus dots, labels, redrawing) and the messages they all handle alike.
 #include "platform/core/control_paint.h"
 
 #include <algorithm>
 #include <mutex>
 
+#include "platform/core/controls.h"
 #include "platform/core/font.h"
-#include "platform/core/window_state.h"
+#include "platform/core/layer_lock.h"
+#include "platform/core/present.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ HFONT DialogFont() {
   return font;
 }
 
-HFONT ControlFont(HWND hWnd) { return hWnd->font != nullptr ? hWnd->font : DialogFont(); }
+HFONT FontOfControl(HWND hWnd) { return hWnd->font != nullptr ? hWnd->font : DialogFont(); }
 
 Box ControlBox(HWND hWnd) {
   return {hWnd->surfaceX, hWnd->surfaceY, hWnd->surfaceX + hWnd->width, hWnd->surfaceY + hWnd->height};
@@ -111,13 +113,14 @@ void PaintLabel(HFONT font, Surface& s, const Box& clip, int x, int y, const std
 }
 
 void DrawControl(HWND hWnd) {
-  if (!OnWindowThread(hWnd)) return;  // a control's state belongs to its thread
   {
     std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(hWnd);
     if (w == nullptr || w->kind == WindowKind::Custom || (w->style & WS_VISIBLE) == 0) return;
     if (!w->top->alive) return;
   }
+  // A control's state belongs to its thread.
+  if (!OnWindowThread(hWnd)) return ReportWrongThread("DrawControl");
   PlatformWindow* top = hWnd->top;
   {
     std::lock_guard<std::mutex> guard(top->guard);
@@ -130,10 +133,26 @@ void DrawControl(HWND hWnd) {
   MarkSurfaceChanged(top);
 }
 
-LRESULT PaintControlMessage(HWND hWnd) {
-  PAINTSTRUCT ps;
-  BeginPaint(hWnd, &ps);
-  DrawControl(hWnd);
-  EndPaint(hWnd, &ps);
-  return 0;
+LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SETTEXT: {
+      const LRESULT r = DefWindowProcA(hWnd, msg, wParam, lParam);
+      DrawControl(hWnd);
+      return r;
+    }
+    case WM_SETFONT:
+      // Redrawn whatever lParam says: the layer keeps no stale picture of a control.
+      hWnd->font = reinterpret_cast<HFONT>(wParam);
+      DrawControl(hWnd);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hWnd, &ps);
+      DrawControl(hWnd);
+      EndPaint(hWnd, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProcA(hWnd, msg, wParam, lParam);
+  }
 }

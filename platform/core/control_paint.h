@@ -15,7 +15,7 @@ struct Box {
 // The system's own font for dialogs and controls.
 HFONT DialogFont();
 // The font a control draws with: the one WM_SETFONT gave it, else the dialog font.
-HFONT ControlFont(HWND hWnd);
+HFONT FontOfControl(HWND hWnd);
 // Where a control lies in its top-level window's picture.
 Box ControlBox(HWND hWnd);
 // True when hWnd has its thread's keyboard focus.

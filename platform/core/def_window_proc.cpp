@@ -3,15 +3,19 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/core/backend.h"
-#include "platform/core/window_state.h"
+#include "platform/core/active_backend.h"
+#include "platform/core/latin1.h"
+#include "platform/core/layer_lock.h"
+#include "platform/core/present.h"
 
 namespace {
 
 LRESULT SetText(HWND hWnd, const char* text) {
   hWnd->text = text ? text : "";
   // A top-level window's text is its title.
-  if (hWnd->parent == nullptr && hWnd->native != nullptr) backend::SetNativeTitle(hWnd->native, hWnd->text.c_str());
+  if (hWnd->parent == nullptr && hWnd->native != nullptr) {
+    ChosenBackend().setNativeTitle(hWnd->native, Latin1ToUtf8(hWnd->text).c_str());
+  }
   return TRUE;
 }
 

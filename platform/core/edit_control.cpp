@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/backend.h"
+#include "platform/core/active_backend.h"
 #include "platform/core/control_paint.h"
+#include "platform/core/controls.h"
 #include "platform/core/font.h"
 #include "platform/core/latin1.h"
-#include "platform/core/window_state.h"
+#include "platform/core/layer_lock.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ std::size_t SelStart(const EditState& st) { return std::min(st.anchor, st.caret)
 std::size_t SelEnd(const EditState& st) { return std::max(st.anchor, st.caret); }
 
 int TextLeft() { return EditBorder + EditMargin; }
-int TextTop(HWND hWnd) { return EditBorder + std::max(0, (hWnd->height - 2 * EditBorder - FontCellHeight(ControlFont(hWnd))) / 2); }
+int TextTop(HWND hWnd) { return EditBorder + std::max(0, (hWnd->height - 2 * EditBorder - FontCellHeight(FontOfControl(hWnd))) / 2); }
 
 bool Fits(HWND hWnd, const std::string& text) {
-  return FontTextWidth(ControlFont(hWnd), text) <= EditTextRoom(hWnd->width);
+  return FontTextWidth(FontOfControl(hWnd), text) <= EditTextRoom(hWnd->width);
 }
 
 void Notify(HWND hWnd, WORD code) {
@@ -104,7 +105,7 @@ void DeleteRange(HWND hWnd, std::size_t from, std::size_t to) {
 void Copy(HWND hWnd) {
   const EditState& st = StateOf(hWnd);
   if (SelStart(st) == SelEnd(st)) return;
-  backend::SetClipboardText(Latin1ToUtf8(hWnd->text.substr(SelStart(st), SelEnd(st) - SelStart(st))));
+  ChosenBackend().setClipboardText(Latin1ToUtf8(hWnd->text.substr(SelStart(st), SelEnd(st) - SelStart(st))));
 }
 
 void Cut(HWND hWnd) {
@@ -117,13 +118,13 @@ void Cut(HWND hWnd) {
 // Pasted text keeps only what the box can hold: printable Latin-1, no line breaks, tabs or other controls.
 void Paste(HWND hWnd) {
   std::string got;
-  if (!backend::GetClipboardText(&got)) return;
+  if (!ChosenBackend().getClipboardText(&got)) return;
   ReplaceSelection(hWnd, Utf8ToPrintableLatin1(got));
 }
 
 // The character boundary nearest to x (the box's own coordinates).
 std::size_t PositionAt(HWND hWnd, int x) {
-  const HFONT font = ControlFont(hWnd);
+  const HFONT font = FontOfControl(hWnd);
   const std::string& text = hWnd->text;
   std::size_t best = 0;
   int bestDistance = std::abs(x - TextLeft());
@@ -199,7 +200,7 @@ void KeyDown(HWND hWnd, WPARAM key) {
 void PaintRun(HWND hWnd, Surface& s, const Box& clip, std::size_t from, std::size_t to, std::uint32_t fg,
               bool opaque, std::uint32_t bg) {
   if (from >= to) return;
-  const HFONT font = ControlFont(hWnd);
+  const HFONT font = FontOfControl(hWnd);
   const Box box = ControlBox(hWnd);
   const int x = box.left + TextLeft() + FontTextWidth(font, hWnd->text.substr(0, from));
   FontDrawText(font, s, x, box.top + TextTop(hWnd), hWnd->text.substr(from, to - from), fg, opaque, bg, clip.left,
@@ -224,7 +225,7 @@ void PaintEdit(HWND hWnd, Surface& s) {
   PaintRun(hWnd, s, inner, from, to, GetSysColor(COLOR_HIGHLIGHTTEXT), true, GetSysColor(COLOR_HIGHLIGHT));
   PaintRun(hWnd, s, inner, to, length, ink, false, 0);
   if (focused && st.caretOn) {
-    const HFONT font = ControlFont(hWnd);
+    const HFONT font = FontOfControl(hWnd);
     const int x = box.left + TextLeft() + FontTextWidth(font, hWnd->text.substr(0, st.caret));
     const int y0 = box.top + TextTop(hWnd);
     // The caret inverts what lies under it, so it shows on text and on the selection alike.
@@ -309,17 +310,10 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE:
       Paste(hWnd);
       return 0;
-    case WM_SETTEXT: {
+    case WM_SETTEXT:
       // The program's own text is taken whole; only typing and pasting are held to the box's width.
-      const LRESULT r = DefWindowProcA(hWnd, msg, wParam, lParam);
       st.anchor = st.caret = 0;
-      DrawControl(hWnd);
-      return r;
-    }
-    case WM_SETFONT:
-      hWnd->font = reinterpret_cast<HFONT>(wParam);
-      DrawControl(hWnd);
-      return 0;
+      return ControlDefProc(hWnd, msg, wParam, lParam);
     case EM_GETSEL: {
       const DWORD from = static_cast<DWORD>(SelStart(st)), to = static_cast<DWORD>(SelEnd(st));
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = from;
@@ -340,9 +334,7 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Moved(hWnd);
       return 0;
     }
-    case WM_PAINT:
-      return PaintControlMessage(hWnd);
     default:
-      return DefWindowProcA(hWnd, msg, wParam, lParam);
+      return ControlDefProc(hWnd, msg, wParam, lParam);
   }
 }

@@ -1,7 +1,8 @@
 // Keyboard focus and the enabled state of windows.
 #include <mutex>
 
-#include "platform/core/window_state.h"
+#include "platform/core/cross_thread_calls.h"
+#include "platform/core/layer_lock.h"
 
 // Focus belongs to a thread's queue: SetFocus moves it among the calling thread's windows only.
 HWND SetFocus(HWND hWnd) {
@@ -9,7 +10,11 @@ HWND SetFocus(HWND hWnd) {
   if (hWnd != nullptr) {
     std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(hWnd);
-    if (w == nullptr || w->destroying || w->queue != &q || !w->enabled.load()) return nullptr;
+    if (w == nullptr || w->destroying || !w->enabled.load()) return nullptr;
+    if (w->queue != &q) {
+      ReportWrongThread("SetFocus");
+      return nullptr;
+    }
   }
   HWND old = q.focus;
   if (old == hWnd) return old;

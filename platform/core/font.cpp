@@ -306,7 +306,7 @@ HFONT FontCreate(const FontRequest& request) {
   return font;
 }
 
-bool FontDestroyIfLive(HFONT font) {
+bool FontDestroy(HFONT font) {
   FontSystem& sys = System();
   std::lock_guard lock(sys.mutex);
   if (!font || sys.live.erase(font) == 0) return false;
@@ -317,8 +317,6 @@ bool FontDestroyIfLive(HFONT font) {
   delete font;
   return true;
 }
-
-void FontDestroy(HFONT font) { FontDestroyIfLive(font); }
 
 int FontCellHeight(HFONT font) {
   FontImpl* impl = ImplOf(font);

@@ -22,9 +22,9 @@ struct PlatformFont {
 };
 
 HFONT FontCreate(const FontRequest& request);
-void FontDestroy(HFONT font);
-// FontDestroy that tells whether `font` was a live font; anything else is left alone and gives false.
-bool FontDestroyIfLive(HFONT font);
+// Destroys a live font; anything else (null, a font destroyed already, another object) is left alone and
+// gives false.
+bool FontDestroy(HFONT font);
 // Metrics in pixels.
 int FontCellHeight(HFONT font);   // ascent + descent, the height of a character cell
 int FontAscent(HFONT font);

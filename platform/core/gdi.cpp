@@ -78,7 +78,7 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
 }
 
 // Fonts are the only objects made here that can be deleted; anything else is refused.
-BOOL DeleteObject(HGDIOBJ object) { return FontDestroyIfLive(static_cast<HFONT>(object)) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) { return FontDestroy(static_cast<HFONT>(object)) ? TRUE : FALSE; }
 
 int GetDeviceCaps(HDC /*hdc*/, int index) {
   if (index == LOGPIXELSX || index == LOGPIXELSY) return ScreenLogPixels;

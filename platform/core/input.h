@@ -16,6 +16,3 @@ struct InputEvent {
   unsigned mods = 0;  // Mod* bits
   std::string text;   // UTF-8 for Text
 };
-
-// Queues one input event for a top-level window; thread-safe, wakes the window's thread.
-void QueueInput(HWND topLevel, const InputEvent& ev);

@@ -1,14 +1,43 @@
 // Backend input becomes window messages: the mouse to the control under it (or the one that has the
 // press), keys and typed characters to the focused control, window buttons to the top-level window. A
 // disabled top-level window (the owner of a message box) takes no mouse or keys: they are dropped.
+#include "platform/core/input_router.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 
-#include "platform/core/backend.h"
+#include "platform/core/active_backend.h"
+#include "platform/core/host.h"
 #include "platform/core/latin1.h"
-#include "platform/core/window_state.h"
+#include "platform/core/layer_lock.h"
+#include "platform/core/present.h"
 
 namespace {
+
+struct QueuedInput {
+  HWND top;
+  InputEvent ev;
+};
+
+// Guarded by LayerLock(), as the windows the events are for.
+struct InputQueue {
+  std::deque<QueuedInput> events;
+  unsigned long queued = 0;  // events queued so far
+  unsigned long taken = 0;   // of those, turned into messages by a window's thread
+  // The loops' quiet points so far, and `taken` at the last one.
+  unsigned long quietPoints = 0;
+  unsigned long takenAtQuiet = 0;
+  std::condition_variable quiet;
+};
+
+InputQueue& Input() {
+  static InputQueue* input = new InputQueue;  // never destroyed, as the layer's records
+  return *input;
+}
 
 WPARAM MouseKeyBits(unsigned mods) {
   WPARAM bits = 0;
@@ -130,33 +159,74 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
 
 }  // namespace
 
-void QueueInput(HWND topLevel, const InputEvent& ev) {
-  LayerState& layer = Layer();
+InputEvent host::MakeInput(InputKind kind, int x, int y, WPARAM key, unsigned mods, std::string text) {
+  InputEvent ev;
+  ev.kind = kind;
+  ev.x = x;
+  ev.y = y;
+  ev.key = key;
+  ev.mods = mods;
+  ev.text = std::move(text);
+  return ev;
+}
+
+void host::QueueInput(HWND topLevel, const InputEvent& ev) {
   bool ownThread;
   {
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(topLevel);
     if (w == nullptr) return;
-    layer.input.push_back({w->top, ev});
-    ++layer.inputQueued;
+    Input().events.push_back({w->top, ev});
+    ++Input().queued;
     ownThread = w->queue == CurrentQueueIfAny();
   }
   // The backend queues events on the window's thread while that thread is about to look at them anyway.
-  if (!ownThread) backend::Wake();
+  if (!ownThread) ChosenBackend().wake();
 }
 
 bool TranslateNextInput(ThreadQueue& q) {
-  LayerState& layer = Layer();
   QueuedInput next;
   {
-    std::lock_guard<std::mutex> lock(layer.lock);
-    auto it = layer.input.begin();
-    while (it != layer.input.end() && it->top->queue != &q) ++it;
-    if (it == layer.input.end()) return false;
+    std::lock_guard<std::mutex> lock(LayerLock());
+    auto& events = Input().events;
+    auto it = std::find_if(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
+    if (it == events.end()) return false;
     next = std::move(*it);
-    layer.input.erase(it);
-    ++layer.inputTaken;
+    events.erase(it);
+    ++Input().taken;
   }
   if (LiveWindow(next.top) != nullptr) Route(q, next.top, next.ev);
   return true;
+}
+
+bool InputWaitingLocked(const ThreadQueue& q) {
+  const auto& events = Input().events;
+  return std::any_of(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
+}
+
+void NoteQuietPointLocked() {
+  InputQueue& input = Input();
+  ++input.quietPoints;
+  input.takenAtQuiet = input.taken;
+  input.quiet.notify_all();
+}
+
+void ForgetInputLocked() {
+  InputQueue& input = Input();
+  input.events.clear();
+  input.queued = input.taken = 0;
+  input.quietPoints = input.takenAtQuiet = 0;
+}
+
+bool host::WaitLoopQuiet(int timeoutMs) {
+  InputQueue& input = Input();
+  std::unique_lock<std::mutex> lock(LayerLock());
+  const unsigned long after = input.quietPoints;
+  const unsigned long queued = input.queued;
+  lock.unlock();
+  ChosenBackend().wake();  // an idle loop comes round once more and reports its quiet point
+  lock.lock();
+  return input.quiet.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return input.quietPoints > after && input.takenAtQuiet >= queued;
+  });
 }

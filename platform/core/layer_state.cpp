@@ -1,14 +1,14 @@
-// The layer's shared records: the lock, each thread's queue, window look-up, opening the backend.
+// The layer's shared records: the lock, each thread's queue, window look-up, the thread rule, the test reset.
 #include <atomic>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <string>
 
-#include "platform/core/backend.h"
-#include "platform/core/dc.h"
-#include "platform/core/process_end.h"
-#include "platform/core/window_state.h"
+#include "platform/core/class_table.h"
+#include "platform/core/cross_thread_calls.h"
+#include "platform/core/host.h"
+#include "platform/core/input_router.h"
+#include "platform/core/layer_lock.h"
 
 namespace {
 
@@ -77,49 +77,20 @@ bool OnWindowThread(HWND hWnd) {
   return mine != nullptr && hWnd->queue == mine;
 }
 
+void ReportWrongThread([[maybe_unused]] const char* call) {
+#ifndef NDEBUG
+  std::fprintf(stderr, "%s: called on a thread that is not the window's own\n", call);
+  std::abort();
+#endif
+}
+
 LRESULT CallWindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   PlatformWindow* w = LiveWindow(hWnd);
   if (w == nullptr || w->proc == nullptr) return 0;
   return w->proc(hWnd, msg, wParam, lParam);
 }
 
-void EnsureBackend() {
-  static std::once_flag opened;
-  std::call_once(opened, [] {
-    std::string error;
-    NoteProgramProcess();
-    // Nothing to shut down in order yet, and exit handlers could wait on threads already running.
-    if (!backend::Open(&error)) EndProcessNow(error.empty() ? "the window system cannot be opened" : error.c_str(), 1);
-    std::atexit([] { backend::Close(); });
-  });
-}
-
-bool MarkChanged(HWND top) {
-  if (top->dirty.exchange(true)) return false;
-  // Stored after the flag: a present that reads the time of an earlier change only comes a refresh early.
-  top->changedAtNs.store(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count(),
-      std::memory_order_relaxed);
-  return true;
-}
-
-void MarkSurfaceChanged(HWND top) {
-  if (top == nullptr) return;
-  // Only the change from shown to changed needs a wake: while the flag is up, the window's thread has a
-  // present pending and shows the latest pixels by itself. A worker drawing tens of thousands of times a
-  // second thus costs the window's thread one wake per present, not one per drawing.
-  if (!MarkChanged(top)) return;
-  // The window's own thread looks at the flag before it next waits; any other thread must wake it.
-  if (!OnWindowThread(top)) backend::Wake();
-}
-
-void WindowSurfaceChanged(HWND window) {
-  if (window == nullptr) return;
-  MarkSurfaceChanged(window->top != nullptr ? window->top : window);
-}
-
-void ResetWindowLayer() {
+void host::ResetWindowLayer() {
   LayerState& layer = Layer();
   {
     std::lock_guard<std::mutex> lock(layer.lock);
@@ -127,9 +98,7 @@ void ResetWindowLayer() {
     layer.windows.clear();
     layer.known.clear();
     layer.queues.clear();
-    layer.input.clear();
-    layer.inputQueued = layer.inputTaken = 0;
-    layer.quietCount = layer.quietInput = 0;
+    ForgetInputLocked();
     queueGeneration.fetch_add(1);
   }
   ResetClassTable();

@@ -2,8 +2,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/active_backend.h"
+#include "platform/core/layer_lock.h"
 #include "platform/core/message_box.h"
-#include "platform/core/window_state.h"
 
 namespace {
 

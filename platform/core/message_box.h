@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/win32.h"
 
@@ -15,6 +14,3 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon);
 // True once the box has been answered (its OK button, its close box), with the answer.
 bool MessageBoxAnswered(HWND box, int* answer);
-// The text a box shows and the labels of its buttons; false for a window that is no message box. Window's
-// thread only.
-bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons);

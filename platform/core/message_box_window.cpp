@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/active_backend.h"
 #include "platform/core/control_paint.h"
 #include "platform/core/font.h"
+#include "platform/core/host.h"
+#include "platform/core/layer_lock.h"
 #include "platform/core/message_box.h"
+#include "platform/core/present.h"
 #include "platform/core/resources.h"
 #include "platform/core/window_metrics.h"
-#include "platform/core/window_state.h"
 
 const char* const MessageBoxClassName = "VexloraMessageBox";
 
@@ -122,7 +124,7 @@ Layout MakeLayout(const std::string& text, bool icon, int screenW) {
 // kept on the screen where it fits.
 void Place(HWND owner, int outerW, int outerH, int* x, int* y) {
   int screenW = 0, screenH = 0;
-  backend::ScreenSize(&screenW, &screenH);
+  ChosenBackend().screenSize(&screenW, &screenH);
   bool overOwner = false;
   int ownerX = 0, ownerY = 0, ownerW = 0, ownerH = 0;
   if (owner != nullptr) {
@@ -135,7 +137,7 @@ void Place(HWND owner, int outerW, int outerH, int* x, int* y) {
       ownerH = owner->height;
     }
   }
-  if (overOwner && owner->native != nullptr) backend::NativePosition(owner->native, &ownerX, &ownerY);
+  if (overOwner && owner->native != nullptr) ChosenBackend().nativePosition(owner->native, &ownerX, &ownerY);
   if (overOwner) {
     *x = ownerX + (ownerW - outerW) / 2;
     *y = ownerY + (ownerH - outerH) / 2;
@@ -154,7 +156,7 @@ LRESULT Create(HWND hWnd, const CREATESTRUCTA& create) {
     state->layout = request->layout;
   } else {
     int screenW = 0, screenH = 0;
-    backend::ScreenSize(&screenW, &screenH);
+    ChosenBackend().screenSize(&screenW, &screenH);
     state->layout = MakeLayout("", false, screenW);
   }
   const Layout& l = state->layout;
@@ -214,7 +216,7 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon) {
   int screenW = 0, screenH = 0;
-  backend::ScreenSize(&screenW, &screenH);
+  ChosenBackend().screenSize(&screenW, &screenH);
   Request request{text, MakeLayout(text, errorIcon, screenW)};
   const int outerW = request.layout.clientW + 2 * WindowFrameWidth;
   const int outerH = request.layout.clientH + 2 * WindowFrameWidth + WindowCaptionHeight;
@@ -241,7 +243,7 @@ bool MessageBoxAnswered(HWND box, int* answer) {
   return true;
 }
 
-bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
+bool host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
   const BoxState* st = StateOf(window);
   if (st == nullptr) return false;
   *text = st->text;

@@ -1,18 +1,20 @@
-// The message queue and loop: posting from any thread, GetMessageA's order of work, presenting the picture.
+// The message queue and loop: posting from any thread, GetMessageA's order of work, waiting in the backend.
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <vector>
 
-#include "platform/core/backend.h"
-#include "platform/core/window_state.h"
+#include "platform/core/active_backend.h"
+#include "platform/core/close_signals.h"
+#include "platform/core/controls.h"
+#include "platform/core/cross_thread_calls.h"
+#include "platform/core/input.h"
+#include "platform/core/input_router.h"
+#include "platform/core/layer_lock.h"
+#include "platform/core/present.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The display refreshes about 60 times a second; presenting more often would show nothing more.
-constexpr auto PresentInterval = std::chrono::microseconds(16667);
 
 // The window whose WM_PAINT the loop made up last (not a posted one); see DispatchMessageA.
 thread_local HWND generatedPaint = nullptr;
@@ -40,64 +42,12 @@ HWND WindowToPaintLocked(ThreadQueue& q) {
   return nullptr;
 }
 
-bool InputWaitingLocked(ThreadQueue& q) {
-  const auto& input = Layer().input;
-  return std::any_of(input.begin(), input.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
-}
-
-bool CallsWaitingLocked(ThreadQueue& q) {
-  const auto& calls = Layer().calls;
-  return std::any_of(calls.begin(), calls.end(), [&q](const auto& c) { return c->hwnd->queue == &q; });
-}
-
 HWND FirstTopLevel(ThreadQueue& q) {
   std::lock_guard<std::mutex> lock(LayerLock());
   for (const auto& w : Layer().windows) {
     if (w->alive && !w->destroying && w->parent == nullptr && w->queue == &q) return w.get();
   }
   return nullptr;
-}
-
-// Shows each changed top-level picture of this thread, at most once per display refresh. While the queue
-// still holds work (`queueIdle` false), a change younger than one refresh is left for the messages behind
-// it, which usually finish the picture it belongs to: a repaint after a rebuild is then shown whole, not
-// half now and whole a refresh later. A window's very first picture is shown at once, so that it is never
-// blank while its thread is busy. Returns the milliseconds until a change still waiting may be shown, or -1
-// when nothing waits.
-int PresentChanged(ThreadQueue& q, bool queueIdle) {
-  std::vector<HWND> shown;
-  {
-    std::lock_guard<std::mutex> lock(LayerLock());
-    for (const auto& w : Layer().windows) {
-      if (w->alive && w->parent == nullptr && w->queue == &q && w->native != nullptr && !w->minimized &&
-          w->dirty.load()) {
-        shown.push_back(w.get());
-      }
-    }
-  }
-  int wait = -1;
-  for (HWND w : shown) {
-    const auto now = Clock::now();
-    if (!queueIdle && w->everPresented &&
-        now.time_since_epoch() - std::chrono::nanoseconds(w->changedAtNs.load(std::memory_order_relaxed)) <
-            PresentInterval) {
-      continue;
-    }
-    if (now < q.nextPresent) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(q.nextPresent - now).count();
-      wait = static_cast<int>(std::max<long long>(left, 1));
-      continue;
-    }
-    {
-      // Cleared under the guard: a drawing finished after this copy marks the picture changed again.
-      std::lock_guard<std::mutex> guard(w->guard);
-      w->dirty.store(false);
-      backend::Present(w->native, w->client);
-    }
-    w->everPresented = true;
-    q.nextPresent = now + PresentInterval;
-  }
-  return wait;
 }
 
 bool TakeInputMessage(ThreadQueue& q, MSG* out) {
@@ -143,7 +93,7 @@ BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     own.posted.push_back(MakeMsg(nullptr, msg, wParam, lParam));
     return TRUE;
   }
-  if (target != CurrentQueueIfAny()) backend::Wake();
+  if (target != CurrentQueueIfAny()) ChosenBackend().wake();
   return TRUE;
 }
 
@@ -157,6 +107,7 @@ void PostQuitMessage(int exitCode) {
 // Order of work: calls handed over by other threads, a close asked for by a signal, input, posted
 // messages, the quit request, paints; then blinking the caret, presenting, and waiting without polling.
 BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/) {
+  EnsureBackend();  // the loop waits in the backend: with no display the program ends here, saying so
   ThreadQueue& q = CurrentQueue();
   LayerState& layer = Layer();
   generatedPaint = nullptr;
@@ -202,14 +153,9 @@ BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/
           WindowToPaintLocked(q) != nullptr) {
         continue;
       }
-      if (presentWait < 0) {
-        // A quiet point: everything queued so far is handled and everything drawn is shown.
-        ++layer.quietCount;
-        layer.quietInput = layer.inputTaken;
-        layer.quietCv.notify_all();
-      }
+      if (presentWait < 0) NoteQuietPointLocked();
     }
-    backend::WaitForEvents(EarliestWait(caretWait, presentWait));
+    ChosenBackend().waitForEvents(EarliestWait(caretWait, presentWait));
   }
 }
 
@@ -241,17 +187,4 @@ SHORT GetKeyState(int virtualKey) {
   if (virtualKey == static_cast<int>(VK_CONTROL)) bit = ModCtrl;
   if (virtualKey == static_cast<int>(VK_MENU)) bit = ModAlt;
   return (mods & bit) != 0 ? static_cast<SHORT>(-32768) : static_cast<SHORT>(0);
-}
-
-bool WaitLoopQuiet(int timeoutMs) {
-  LayerState& layer = Layer();
-  std::unique_lock<std::mutex> lock(layer.lock);
-  const unsigned long after = layer.quietCount;
-  const unsigned long input = layer.inputQueued;
-  lock.unlock();
-  backend::Wake();  // an idle loop comes round once more and reports its quiet point
-  lock.lock();
-  return layer.quietCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-    return layer.quietCount > after && layer.quietInput >= input;
-  });
 }

@@ -1,14 +1,40 @@
 // SendMessageA: a direct call on the window's thread, a handed-over call from any other thread.
+#include "platform/core/cross_thread_calls.h"
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 
-#include "platform/core/backend.h"
-#include "platform/core/window_state.h"
+#include "platform/core/active_backend.h"
+#include "platform/core/layer_lock.h"
+
+namespace {
+
+struct PendingCall {
+  HWND hwnd = nullptr;
+  std::function<LRESULT()> fn;
+  bool done = false;
+  LRESULT result = 0;
+};
+
+// Guarded by LayerLock(), as the windows the calls are for.
+struct PendingCalls {
+  std::deque<std::shared_ptr<PendingCall>> waiting;
+  std::condition_variable done;
+};
+
+PendingCalls& Calls() {
+  static PendingCalls* calls = new PendingCalls;  // never destroyed, as the layer's records
+  return *calls;
+}
+
+}  // namespace
 
 LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn) {
-  LayerState& layer = Layer();
-  std::unique_lock<std::mutex> lock(layer.lock);
+  PendingCalls& calls = Calls();
+  std::unique_lock<std::mutex> lock(LayerLock());
   PlatformWindow* w = LiveWindowLocked(hWnd);
   if (w == nullptr) return 0;
   if (w->queue == CurrentQueueIfAny()) {
@@ -21,51 +47,56 @@ LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn) {
   auto call = std::make_shared<PendingCall>();
   call->hwnd = hWnd;
   call->fn = std::move(fn);
-  layer.calls.push_back(call);
+  calls.waiting.push_back(call);
   lock.unlock();
-  backend::Wake();
+  ChosenBackend().wake();
   lock.lock();
-  layer.callDone.wait(lock, [&call] { return call->done; });
+  calls.done.wait(lock, [&call] { return call->done; });
   return call->result;
 }
 
 void CancelCallsLocked(const std::function<bool(HWND)>& refuse) {
-  LayerState& layer = Layer();
+  PendingCalls& calls = Calls();
   bool any = false;
-  for (auto it = layer.calls.begin(); it != layer.calls.end();) {
+  for (auto it = calls.waiting.begin(); it != calls.waiting.end();) {
     if (refuse((*it)->hwnd)) {
       (*it)->done = true;
       (*it)->result = 0;
-      it = layer.calls.erase(it);
+      it = calls.waiting.erase(it);
       any = true;
     } else {
       ++it;
     }
   }
-  if (any) layer.callDone.notify_all();
+  if (any) calls.done.notify_all();
+}
+
+bool CallsWaitingLocked(const ThreadQueue& q) {
+  const auto& waiting = Calls().waiting;
+  return std::any_of(waiting.begin(), waiting.end(), [&q](const auto& c) { return c->hwnd->queue == &q; });
 }
 
 void RunPendingCalls() {
   ThreadQueue* q = CurrentQueueIfAny();
   if (q == nullptr) return;
-  LayerState& layer = Layer();
+  PendingCalls& calls = Calls();
   for (;;) {
     std::shared_ptr<PendingCall> call;
     {
-      std::lock_guard<std::mutex> lock(layer.lock);
-      auto it = std::find_if(layer.calls.begin(), layer.calls.end(),
+      std::lock_guard<std::mutex> lock(LayerLock());
+      auto it = std::find_if(calls.waiting.begin(), calls.waiting.end(),
                              [q](const std::shared_ptr<PendingCall>& c) { return c->hwnd->queue == q; });
-      if (it == layer.calls.end()) return;
+      if (it == calls.waiting.end()) return;
       call = *it;
-      layer.calls.erase(it);
+      calls.waiting.erase(it);
     }
     const LRESULT result = call->fn();
     {
-      std::lock_guard<std::mutex> lock(layer.lock);
+      std::lock_guard<std::mutex> lock(LayerLock());
       call->done = true;
       call->result = result;
     }
-    layer.callDone.notify_all();
+    calls.done.notify_all();
   }
 }
 

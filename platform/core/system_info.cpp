@@ -7,10 +7,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/core/backend.h"
+#include "platform/core/active_backend.h"
 #include "platform/core/resources.h"
 #include "platform/core/window_metrics.h"
-#include "platform/core/window_state.h"
+#include "platform/core/window_paint.h"
 #include "platform/module_resources.h"
 
 namespace {
@@ -118,7 +118,7 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN: {
       EnsureBackend();
       int w = 0, h = 0;
-      backend::ScreenSize(&w, &h);
+      ChosenBackend().screenSize(&w, &h);
       return index == SM_CXSCREEN ? w : h;
     }
     case SM_CYCAPTION:

@@ -5,10 +5,17 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/active_backend.h"
+#include "platform/core/class_table.h"
+#include "platform/core/close_signals.h"
+#include "platform/core/controls.h"
+#include "platform/core/cross_thread_calls.h"
+#include "platform/core/latin1.h"
+#include "platform/core/layer_lock.h"
+#include "platform/core/present.h"
 #include "platform/core/resources.h"
 #include "platform/core/window_metrics.h"
-#include "platform/core/window_state.h"
+#include "platform/core/window_paint.h"
 
 namespace {
 
@@ -25,7 +32,7 @@ PlatformWindow* Register(std::unique_ptr<PlatformWindow> owned) {
 // The defaults a top-level window's size is held to, before its procedure may change them.
 MINMAXINFO DefaultMinMax() {
   int screenW = 0, screenH = 0;
-  backend::ScreenSize(&screenW, &screenH);
+  ChosenBackend().screenSize(&screenW, &screenH);
   MINMAXINFO info{};
   info.ptMaxSize = {screenW + 2 * WindowFrameWidth, screenH + 2 * WindowFrameWidth};
   info.ptMaxPosition = {-WindowFrameWidth, -WindowFrameWidth};
@@ -74,7 +81,11 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   if (child) {
     // A control is drawn into its parent's picture by the parent's thread, so it is made there.
     PlatformWindow* p = LiveWindow(parent);
-    if (p == nullptr || p->destroying || !OnWindowThread(parent)) return nullptr;
+    if (p == nullptr || p->destroying) return nullptr;
+    if (!OnWindowThread(parent)) {
+      ReportWrongThread("CreateWindowExA of a control");
+      return nullptr;
+    }
   } else {
     EnsureBackend();
     InstallCloseSignals();
@@ -137,7 +148,13 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
                       MAKELPARAM(static_cast<WORD>(w->clientW), static_cast<WORD>(w->clientH)));
   if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
     NativeWindow* ownedBy = LiveWindow(owner) != nullptr ? owner->native : nullptr;
-    w->native = backend::CreateNative(w, w->text.c_str(), x, y, w->clientW, w->clientH, w->icon, ownedBy);
+    w->native = ChosenBackend().createNative(w, Latin1ToUtf8(w->text).c_str(), x, y, w->clientW, w->clientH, w->icon,
+                                             ownedBy);
+    // A window nobody can see is no window: it goes again as one whose WM_CREATE refused, and the call fails.
+    if (w->native == nullptr) {
+      DestroyWindow(w);
+      return nullptr;
+    }
     MarkChanged(w);
   }
   return LiveWindow(w);
@@ -148,8 +165,13 @@ BOOL DestroyWindow(HWND hWnd) {
   {
     std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(hWnd);
-    // Only the window's own thread destroys it; a second destroy while the first runs does nothing.
-    if (w == nullptr || w->destroying || !OnWindowThread(hWnd)) return FALSE;
+    // A second destroy while the first runs does nothing.
+    if (w == nullptr || w->destroying) return FALSE;
+    // Only the window's own thread destroys it.
+    if (!OnWindowThread(hWnd)) {
+      ReportWrongThread("DestroyWindow");
+      return FALSE;
+    }
     CollectSubtreeLocked(hWnd, &subtree);
     for (HWND h : subtree) h->destroying = true;
     // From here on no sender waits for these windows: a closing program never hangs a sending thread.
@@ -162,7 +184,7 @@ BOOL DestroyWindow(HWND hWnd) {
   if (q.focus != nullptr && inSubtree(q.focus)) SetFocus(nullptr);
   if (q.capture != nullptr && inSubtree(q.capture)) q.capture = nullptr;
   if (hWnd->native != nullptr) {
-    backend::DestroyNative(hWnd->native);
+    ChosenBackend().destroyNative(hWnd->native);
     hWnd->native = nullptr;
   }
   for (HWND h : subtree) CallWindowProcedure(h, WM_DESTROY, 0, 0);

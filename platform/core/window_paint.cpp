@@ -1,11 +1,15 @@
 // Window device contexts and painting: GetDC, BeginPaint, invalid regions, erasing with the background.
+#include "platform/core/window_paint.h"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/active_backend.h"
+#include "platform/core/controls.h"
 #include "platform/core/dc.h"
-#include "platform/core/window_state.h"
+#include "platform/core/layer_lock.h"
+#include "platform/core/present.h"
 
 namespace {
 
@@ -94,7 +98,7 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
     w->invalidErase = w->invalidErase || erase != FALSE;
     otherThread = w->queue != CurrentQueueIfAny();
   }
-  if (otherThread) backend::Wake();
+  if (otherThread) ChosenBackend().wake();
   return TRUE;
 }
 

@@ -1,5 +1,5 @@
 // Window text: a top-level window's title, a control's label or contents, from any thread.
-#include "platform/core/window_state.h"
+#include "platform/win32.h"
 
 // Text travels as WM_GETTEXT / WM_SETTEXT, so a control's own procedure sees every change, and a call from
 // another thread is carried out on the window's thread.

@@ -7,10 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/backend.h"
-#include "platform/core/input.h"
-#include "platform/core/message_box.h"
-#include "platform/core/window_state.h"
+#include "platform/core/host.h"
 
 struct NativeWindow {
   HWND owner = nullptr;
@@ -33,6 +30,7 @@ struct Screen {
   std::string clipboard;
   std::vector<headless::ShownBox> boxes;
   bool answerBoxes = false;
+  bool failNextWindow = false;
   // The wake: coalesced into one flag, waited for with a condition variable.
   bool woken = false;
   std::condition_variable wake;
@@ -83,19 +81,8 @@ void Inject(Target target, InputKind kind, int x = 0, int y = 0, WPARAM key = 0,
       w->minimized = false;
     }
   }
-  InputEvent ev;
-  ev.kind = kind;
-  ev.x = x;
-  ev.y = y;
-  ev.key = key;
-  ev.mods = mods;
-  ev.text = std::move(text);
-  QueueInput(owner, ev);
+  host::QueueInput(owner, host::MakeInput(kind, x, y, key, mods, std::move(text)));
 }
-
-}  // namespace
-
-namespace backend {
 
 bool Open(std::string* /*error*/) { return true; }
 void Close() {}
@@ -111,6 +98,13 @@ void ScreenSize(int* width, int* height) {
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
                            const PlatformIcon* /*icon*/, NativeWindow* ownedBy) {
   Screen& s = TheScreen();
+  {
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (s.failNextWindow) {
+      s.failNextWindow = false;
+      return nullptr;
+    }
+  }
   auto w = std::make_unique<NativeWindow>();
   w->owner = owner;
   w->ownedBy = ownedBy;
@@ -119,7 +113,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   w->y = y;
   w->shown.Resize(clientW, clientH);
   headless::ShownBox box;
-  w->box = DescribeMessageBox(owner, &box.text, &box.buttons);
+  w->box = host::DescribeMessageBox(owner, &box.text, &box.buttons);
   box.caption = w->title;
   NativeWindow* made = w.get();
   bool answer = false;
@@ -130,12 +124,8 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
     answer = made->box && s.answerBoxes;
   }
   if (answer) {
-    InputEvent press;
-    press.kind = InputKind::KeyDown;
-    press.key = VK_RETURN;
-    QueueInput(owner, press);
-    press.kind = InputKind::KeyUp;
-    QueueInput(owner, press);
+    host::QueueInput(owner, host::MakeInput(InputKind::KeyDown, 0, 0, VK_RETURN));
+    host::QueueInput(owner, host::MakeInput(InputKind::KeyUp, 0, 0, VK_RETURN));
   }
   return made;
 }
@@ -197,7 +187,23 @@ void SetClipboardText(const std::string& text) {
   TheScreen().clipboard = text;
 }
 
-}  // namespace backend
+}  // namespace
+
+const Backend& HeadlessBackend() {
+  static constexpr Backend table{.open = Open,
+                                 .close = Close,
+                                 .screenSize = ScreenSize,
+                                 .createNative = CreateNative,
+                                 .nativePosition = NativePosition,
+                                 .destroyNative = DestroyNative,
+                                 .setNativeTitle = SetNativeTitle,
+                                 .present = Present,
+                                 .waitForEvents = WaitForEvents,
+                                 .wake = Wake,
+                                 .getClipboardText = GetClipboardText,
+                                 .setClipboardText = SetClipboardText};
+  return table;
+}
 
 namespace headless {
 
@@ -225,7 +231,7 @@ void Minimize() { Inject(Target::Main, InputKind::Minimize); }
 void Restore() { Inject(Target::Main, InputKind::Restore); }
 void Close() { Inject(Target::Main, InputKind::Close); }
 
-bool WaitInputHandled(int timeoutMs) { return WaitLoopQuiet(timeoutMs); }
+bool WaitInputHandled(int timeoutMs) { return host::WaitLoopQuiet(timeoutMs); }
 
 std::uint32_t ClientPixel(int x, int y) {
   std::lock_guard<std::mutex> lock(TheScreen().lock);
@@ -332,15 +338,20 @@ void BoxPressKey(WPARAM vk, unsigned mods) {
 }
 void BoxClose() { Inject(Target::Box, InputKind::Close); }
 
-void SetClipboard(const std::string& text) { backend::SetClipboardText(text); }
+void SetClipboard(const std::string& text) { SetClipboardText(text); }
 std::string Clipboard() {
   std::string text;
-  backend::GetClipboardText(&text);
+  GetClipboardText(&text);
   return text;
 }
 
+void FailNextWindow() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  TheScreen().failNextWindow = true;
+}
+
 void Reset() {
-  ResetWindowLayer();
+  host::ResetWindowLayer();
   Screen& s = TheScreen();
   std::lock_guard<std::mutex> lock(s.lock);
   s.width = 1024;
@@ -349,6 +360,7 @@ void Reset() {
   s.clipboard.clear();
   s.boxes.clear();
   s.answerBoxes = false;
+  s.failNextWindow = false;
   s.woken = false;
 }
 

@@ -1,12 +1,16 @@
-// Test hooks of the headless backend: a screen in memory, input injected by tests, the client area read back.
-// Every call is thread-safe: a test may drive a message loop that runs on another thread.
+// The headless backend, a screen in memory, and its test hooks: input injected by tests, the client area read
+// back. Every hook is thread-safe: a test may drive a message loop that runs on another thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/win32.h"
+
+// For UseBackend: tests choose it before their first window.
+const Backend& HeadlessBackend();
 
 namespace headless {
 
@@ -33,14 +37,15 @@ bool WaitInputHandled(int timeoutMs = 5000);
 // The composed client area of the main window (controls included), 0x00BBGGRR.
 std::uint32_t ClientPixel(int x, int y);
 void ClientSnapshot(std::vector<std::uint32_t>* pixels, int* width, int* height);
-std::string Title();
+std::string Title();  // UTF-8, as a window system shows it
 bool IsMinimized();
 // How many times the client area was presented.
 long PresentCount();
 
 // Message boxes. Each is a window of its own beside the main window, owned by it, which it disables while up.
 struct ShownBox {
-  std::string text, caption;
+  std::string text;     // as the program gave it (Latin-1)
+  std::string caption;  // as the window system shows it (UTF-8)
   std::vector<std::string> buttons;  // their labels
 };
 // Every box shown since the start or the last clear, in order.
@@ -66,6 +71,9 @@ void BoxClose();                                 // its close box
 
 void SetClipboard(const std::string& text);
 std::string Clipboard();
+
+// The next top-level window cannot be made: the backend has no native window for it.
+void FailNextWindow();
 
 // Forget every window and queue so a test can start afresh (call only when no loop runs).
 void Reset();

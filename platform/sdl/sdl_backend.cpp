@@ -1,12 +1,15 @@
-// The SDL backend's lifetime, screen size and clipboard.
+// The SDL backend's table, its lifetime, screen size and clipboard.
+#include "platform/sdl/sdl_backend.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "platform/core/backend.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_wayland.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/sdl/sdl_x11_desktop.h"
 
@@ -23,20 +26,6 @@ NativeWindow* FindWindow(Uint32 id) {
     if (w->id == id) return w;
   }
   return nullptr;
-}
-
-std::string Latin1ToUtf8(const char* text) {
-  std::string out;
-  if (text == nullptr) return out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-    if (*p < 0x80) {
-      out += static_cast<char>(*p);
-    } else {
-      out += static_cast<char>(0xC0 | (*p >> 6));
-      out += static_cast<char>(0x80 | (*p & 0x3F));
-    }
-  }
-  return out;
 }
 
 }  // namespace sdl_state
@@ -66,10 +55,6 @@ void SetHints() {
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
 }
-
-}  // namespace
-
-namespace backend {
 
 bool Open(std::string* error) {
   using namespace sdl_state;
@@ -172,4 +157,20 @@ void SetClipboardText(const std::string& text) {
   if (sdl_state::opened) SDL_SetClipboardText(text.c_str());
 }
 
-}  // namespace backend
+}  // namespace
+
+const Backend& SdlBackend() {
+  static constexpr Backend table{.open = Open,
+                                 .close = Close,
+                                 .screenSize = ScreenSize,
+                                 .createNative = sdl_window::Create,
+                                 .nativePosition = sdl_window::Position,
+                                 .destroyNative = sdl_window::Destroy,
+                                 .setNativeTitle = sdl_window::SetTitle,
+                                 .present = sdl_window::Present,
+                                 .waitForEvents = sdl_wake::WaitForEvents,
+                                 .wake = sdl_wake::Wake,
+                                 .getClipboardText = GetClipboardText,
+                                 .setClipboardText = SetClipboardText};
+  return table;
+}

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/process_end.h"
+#include "platform/core/host.h"
 
 namespace {
 
@@ -140,6 +140,6 @@ void Closing() {
   [[maybe_unused]] const ssize_t written = write(stopFd, &one, sizeof one);
 }
 
-void EndForLostDisplay() { EndProcessNow("lost the connection to the display", 1); }
+void EndForLostDisplay() { host::EndProcessNow("lost the connection to the display", 1); }
 
 }  // namespace sdl_display_link

@@ -15,8 +15,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/core/backend.h"
-#include "platform/core/input.h"
+#include "platform/core/host.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_state.h"
@@ -55,13 +54,7 @@ void ClearWake() {
 }
 
 void Queue(NativeWindow* w, InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0) {
-  InputEvent ev;
-  ev.kind = kind;
-  ev.x = x;
-  ev.y = y;
-  ev.key = key;
-  ev.mods = mods;
-  QueueInput(w->owner, ev);
+  host::QueueInput(w->owner, host::MakeInput(kind, x, y, key, mods));
 }
 
 void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
@@ -126,10 +119,7 @@ void Handle(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       if (NativeWindow* w = FindWindow(e.text.windowID)) {
-        InputEvent ev;
-        ev.kind = InputKind::Text;
-        ev.text = e.text.text;
-        QueueInput(w->owner, ev);
+        host::QueueInput(w->owner, host::MakeInput(InputKind::Text, 0, 0, 0, 0, e.text.text));
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -246,10 +236,6 @@ void DestroyWindow(SDL_Window* window) {
   SDL_DestroyWindow(window);
 }
 
-}  // namespace sdl_wake
-
-namespace backend {
-
 void WaitForEvents(int timeoutMs) {
   if (sdlWait && opened && !windows.empty() && timeoutMs != 0) {
     WaitInSdl(timeoutMs);
@@ -268,4 +254,4 @@ void Wake() {
   }
 }
 
-}  // namespace backend
+}  // namespace sdl_wake

@@ -1,7 +1,7 @@
 // Translating SDL's keys and modifiers into the layer's virtual keys and modifier bits.
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/core/input.h"
+#include "platform/core/host.h"
 
 WPARAM VirtualKeyOf(const SDL_Keysym& key) {
   // Letters follow the keyboard layout, as the label on the key says; a layout without Latin letters

@@ -1,11 +1,10 @@
-// State the SDL backend's files share: the native windows, the wake event, text conversion.
+// State the SDL backend's files share: the native windows, the wake event, the desktop's scale, colours.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/win32.h"
@@ -46,8 +45,5 @@ inline int Unscaled(int screenCoordinate) {
 inline Uint32 ToArgb(std::uint32_t c) {
   return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
-
-// The layer's text is single-byte Latin-1; SDL speaks UTF-8.
-std::string Latin1ToUtf8(const char* text);
 
 }  // namespace sdl_state

@@ -1,4 +1,4 @@
-// Waking the window's thread out of its wait for native events, from any thread.
+// The window's thread waiting for native events, and waking it out of that wait from any thread.
 #pragma once
 
 #include <SDL.h>
@@ -14,5 +14,9 @@ void WaitInSdlFromNowOn();
 void Closing();
 // Destroys a window while no other thread is inside SDL pushing a wake (SDL aims its wake-up at a window).
 void DestroyWindow(SDL_Window* window);
+
+// The backend's waitForEvents and wake (see platform/core/backend.h).
+void WaitForEvents(int timeoutMs);
+void Wake();
 
 }  // namespace sdl_wake

@@ -1,10 +1,9 @@
 // Real top-level windows: creation with title, size, position and icon, and software presentation.
+#include "platform/sdl/sdl_window.h"
+
 #include <algorithm>
 #include <cstring>
-#include <string>
 
-#include "platform/core/backend.h"
-#include "platform/core/process_end.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
@@ -64,10 +63,10 @@ const Surface& Enlarged(const Surface& client, int scale) {
 
 }  // namespace
 
-namespace backend {
+namespace sdl_window {
 
-NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
-                           const PlatformIcon* icon, NativeWindow* ownedBy) {
+NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, int clientH, const PlatformIcon* icon,
+                     NativeWindow* ownedBy) {
   if (!sdl_state::opened) return nullptr;
   // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
   // map. Not resizable: the client area keeps the size the layer computed. The desktop's scale enlarges the
@@ -75,14 +74,13 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   const sdl_display_link::CrashGuard guard;
   const int scale = sdl_state::scale;
   if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x * scale, y * scale,
-                                        std::max(clientW, 1) * scale, std::max(clientH, 1) * scale, SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow(title, x * scale, y * scale, std::max(clientW, 1) * scale,
+                                        std::max(clientH, 1) * scale, SDL_WINDOW_HIDDEN);
   if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
-  // A program whose window cannot be shown would run unseen; with the display gone it cannot even
-  // close its other windows in order.
   if (window == nullptr) {
+    // With the display gone the program cannot even close its other windows in order.
     if (sdl_display_link::ProbeHungUp() || sdl_wayland::Lost()) sdl_display_link::EndForLostDisplay();
-    EndProcessNow(("the window cannot be shown: " + std::string(SDL_GetError())).c_str(), 1);
+    return nullptr;
   }
   if (icon != nullptr) SetIcon(window, *icon);
   if (ownedBy != nullptr) {
@@ -104,7 +102,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   return w;
 }
 
-void DestroyNative(NativeWindow* w) {
+void Destroy(NativeWindow* w) {
   if (w == nullptr) return;
   auto& list = sdl_state::windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
@@ -113,9 +111,9 @@ void DestroyNative(NativeWindow* w) {
   delete w;
 }
 
-// SDL reports where the client area stands; the window manager placed the frame's corner where CreateNative
-// asked, so the frame's left and top are taken off again, and the desktop's scale comes off as well.
-bool NativePosition(NativeWindow* w, int* x, int* y) {
+// SDL reports where the client area stands; the window manager placed the frame's corner where Create asked,
+// so the frame's left and top are taken off again, and the desktop's scale comes off as well.
+bool Position(NativeWindow* w, int* x, int* y) {
   if (w == nullptr) return false;
   int top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowPosition(w->window, x, y);
@@ -128,8 +126,8 @@ bool NativePosition(NativeWindow* w, int* x, int* y) {
   return true;
 }
 
-void SetNativeTitle(NativeWindow* w, const char* title) {
-  if (w != nullptr) SDL_SetWindowTitle(w->window, sdl_state::Latin1ToUtf8(title).c_str());
+void SetTitle(NativeWindow* w, const char* title) {
+  if (w != nullptr) SDL_SetWindowTitle(w->window, title);
 }
 
 void Present(NativeWindow* w, const Surface& picture) {
@@ -173,4 +171,4 @@ void Present(NativeWindow* w, const Surface& picture) {
   if (!w->minimized) SDL_UpdateWindowSurface(w->window);
 }
 
-}  // namespace backend
+}  // namespace sdl_window

@@ -15,8 +15,7 @@ int ConnectionFd();
 bool FlushAndCheckQueued();
 
 // From now on a lost X connection (the server went away), noticed by Xlib on any thread, ends the program
-// with one line and exit code 1 at once. Set before SDL connects, so the start-up is covered too; a
-// helper process forked from ours ends quietly.
+// with one line and exit code 1 at once. Set before SDL connects, so the start-up is covered too.
 void WatchForLostDisplay();
 
 // Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then

@@ -101,6 +101,8 @@ std::vector<std::uint32_t> FieldPixels() {
   return pixels;
 }
 
+AppTest::AppTest() { UseBackend(HeadlessBackend()); }
+
 void AppTest::StartProgram() {
   program_ = std::thread([this] {
     exitCode_ = VexloraMain();

@@ -53,8 +53,10 @@ void StageTiles(const int (&cells)[5]);
 // go on until they stop it. Independent of the generator's seeding.
 void StageEndlessRun();
 
+// Every test runs the program on the headless screen.
 class AppTest : public ::testing::Test {
  protected:
+  AppTest();
   // Starts the program and waits until its first complete picture is shown.
   void StartProgram();
   // Closes the window with the close box and waits for the program to end; false when it did not.

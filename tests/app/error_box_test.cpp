@@ -68,7 +68,15 @@ std::string Difference(const TPanelState& a, const TPanelState& b) {
   return "";
 }
 
-bool GoHasTheKeyboard() { return (SendMessageA(GoButton, BM_GETSTATE, 0, 0) & 0x0008) != 0; }
+// As a person sees it: the keyboard's dotted frame inside the Go button (client 10, 64, 75 x 25), whose top
+// edge has every other pixel black.
+bool GoHasTheKeyboard() {
+  constexpr int Top = 64 + 3, Left = 10 + 3, Right = 10 + 75 - 3;
+  for (int x = Left; x < Right; ++x) {
+    if ((headless::ClientPixel(x, Top) == Black) != ((x + Top) % 2 == 0)) return false;
+  }
+  return true;
+}
 
 // Where the box's parts lie in its client area: the icon at the top left, the button centred below.
 struct TBoxParts {

@@ -1,9 +1,12 @@
 // Start-up: the first picture, the title, the panel and its controls, the tile pictures.
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "app/startup.h"
 #include "app/window_handles.h"
 #include "board/game_state.h"
 #include "drawing/frame.h"
+#include "drawing/tile_images.h"
 #include "motion/run_control.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
@@ -97,6 +100,23 @@ TEST_F(StartUpTest, MinimumTrackSizeIsTheOnlyFieldWmGetMinMaxInfoChanges) {
   EXPECT_EQ(info.ptMaxSize.y, 4);
   EXPECT_EQ(info.ptMaxPosition.x, 5);
   EXPECT_EQ(info.ptMaxTrackSize.y, 10);
+}
+
+// The desktop cannot show the main window: the program says so in one line and ends with 1, after the
+// window's WM_DESTROY and the start-up have given back what start-up made.
+TEST_F(StartUpTest, AMainWindowTheDesktopCannotShowEndsTheProgramWithOneLine) {
+  headless::FailNextWindow();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(VexloraMain(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexlora: the main window could not be made\n");
+  EXPECT_EQ(MainWnd, nullptr);
+  EXPECT_FALSE(IsWindow(ResetButton));
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(ControlFont, nullptr);
+  EXPECT_EQ(FrameBitmap, nullptr);
+  for (int n = 1; n <= TileCount; ++n) EXPECT_EQ(Tiles[n].Image, nullptr) << n;
+  EXPECT_FALSE(UnregisterClassA(MainClassName, GetModuleHandleA(nullptr)));  // given back already
+  EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
 }  // namespace

@@ -13,10 +13,13 @@ namespace {
 
 constexpr UINT RunFunction = WM_USER + 0x300;
 
-// Every test starts with no windows, classes or queued messages left by the one before, even when several
-// run in one process.
+// Every test starts on the headless screen with no windows, classes or queued messages left by the one
+// before, even when several run in one process.
 class FreshLayer : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo& /*test*/) override { headless::Reset(); }
+  void OnTestStart(const testing::TestInfo& /*test*/) override {
+    UseBackend(HeadlessBackend());
+    headless::Reset();
+  }
 };
 
 const bool FreshLayerInstalled = [] {

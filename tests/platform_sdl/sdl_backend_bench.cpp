@@ -2,23 +2,19 @@
 // a full client frame of the 450 x 350 main window, and how soon a Wake from another thread ends a wait.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 
-#include "platform/core/backend.h"
-#include "platform/core/input.h"
 #include "platform/core/window_metrics.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/platform_sdl/delayed_trigger.h"
-
-// The backend's events go nowhere here: only counted.
-static std::atomic<long> InputsSeen{0};
-void QueueInput(HWND, const InputEvent&) { ++InputsSeen; }
 
 namespace {
 
 // The client area the main window's 450 x 350 outer size leaves.
 constexpr int ClientW = ClientWidthOf(450), ClientH = ClientHeightOf(350);
 
+const Backend& Sdl = SdlBackend();
+// Made with no layer window as its owner: the layer drops its input.
 NativeWindow* Window = nullptr;
 
 void BM_PresentFullFrame(benchmark::State& state) {
@@ -29,7 +25,7 @@ void BM_PresentFullFrame(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     frame.px[i++ % frame.px.size()] ^= 0xFFFFFF;  // a changed frame every time
-    backend::Present(Window, frame);
+    Sdl.present(Window, frame);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -37,11 +33,11 @@ BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMicrosecond);
 
 // From the moment another thread calls Wake to the return of the window's thread from WaitForEvents.
 void BM_WakeToReturn(benchmark::State& state) {
-  DelayedTrigger waker([] { backend::Wake(); });
+  DelayedTrigger waker([] { Sdl.wake(); });
   for (auto _ : state) {
     waker.Fire();
     do {
-      backend::WaitForEvents(1000);
+      Sdl.waitForEvents(1000);
     } while (waker.FiredAt() == 0);
     state.SetIterationTime(static_cast<double>(SteadyNow() - waker.FiredAt()) / 1e9);
   }
@@ -52,15 +48,15 @@ BENCHMARK(BM_WakeToReturn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   std::string error;
-  if (!backend::Open(&error)) {
+  if (!Sdl.open(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  Window = backend::CreateNative(nullptr, "Vexlora backend bench", 100, 100, ClientW, ClientH, nullptr);
+  Window = Sdl.createNative(nullptr, "Vexlora backend bench", 100, 100, ClientW, ClientH, nullptr, nullptr);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  backend::DestroyNative(Window);
-  backend::Close();
+  Sdl.destroyNative(Window);
+  Sdl.close();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/sdl_backend.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
@@ -85,6 +86,7 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
+  UseBackend(SdlBackend());
   PaintBlock();
   WNDCLASSA wc{};
   wc.lpfnWndProc = MainWndProc;

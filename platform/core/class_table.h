@@ -1,0 +1,15 @@
+// Window classes: the program's registered ones and the layer's own "BUTTON", "EDIT" and message box.
+#pragma once
+
+#include "platform/core/window_record.h"
+
+struct WindowClassInfo {
+  WNDPROC proc = nullptr;
+  WindowKind kind = WindowKind::Custom;
+  HICON icon = nullptr;
+  HBRUSH background = nullptr;
+};
+
+bool FindWindowClass(const char* name, WindowClassInfo* info);
+// Back to the layer's own classes alone (tests only).
+void ResetClassTable();

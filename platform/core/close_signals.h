@@ -1,0 +1,6 @@
+// SIGINT and SIGTERM as a close of the main window.
+#pragma once
+
+// Installs the handling once; TakeSignalCloseRequest takes a pending request (true once per signal).
+void InstallCloseSignals();
+bool TakeSignalCloseRequest();

@@ -1,0 +1,33 @@
+// What a backend may ask of the window layer: the one way calls go from a backend into the core. (The core
+// calls its backend through the table in backend.h.)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/win32.h"
+
+namespace host {
+
+// One input event; what its kind does not use stays 0 or empty.
+InputEvent MakeInput(InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0, std::string text = {});
+// Queues an input event for a top-level window (the `owner` its native window was made for); any thread;
+// wakes the window's thread. A close box, Alt+F4 or the desktop's close all arrive as InputKind::Close.
+void QueueInput(HWND topLevel, const InputEvent& ev);
+
+// Writes `line` and a newline to stderr and ends the process with `code` at once, without exit handlers or
+// destructors, which might wait on other threads or on a display that is gone. Any thread, also a library's
+// error callback; when two threads call it, only the first one's line is written.
+[[noreturn]] void EndProcessNow(const char* line, int code);
+
+// For a test screen. The text a message box shows and the labels of its buttons, as the program gave them
+// (the layer's Latin-1); false for a window that is no message box. Window's thread only.
+bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons);
+// Blocks until the loop of a window's thread has passed a quiet point after everything queued so far;
+// false after timeoutMs.
+bool WaitLoopQuiet(int timeoutMs);
+// Forgets every window, queue and class the program made (with no loop running).
+void ResetWindowLayer();
+
+}  // namespace host
