@@ -68,7 +68,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   }
   if (icon != nullptr) SetIcon(window, *icon);
   if (ownedBy != nullptr) {
-    // Kept above its owner and given the keyboard instead of it (X11: transient and modal; Wayland: parent).
+    // Kept above its owner and given the keyboard instead of it (X11: transient and modal, before the map).
     SDL_SetWindowModalFor(window, ownedBy->window);
     sdl_x11::MarkDialog(window);
   }
@@ -83,6 +83,8 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
     sdl_wake::WaitInSdlFromNowOn();
   }
   SDL_ShowWindow(window);
+  // A Wayland window has its toplevel, which names the parent, only once it is shown.
+  if (ownedBy != nullptr && !x11) SDL_SetWindowModalFor(window, ownedBy->window);
   return w;
 }
 
