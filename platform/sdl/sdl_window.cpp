@@ -46,6 +46,25 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
   }
 }
 
+// SDL on Wayland leaves a destroyed window's decoration frame and toplevel behind, still pointing at the
+// freed window: the compositor's next configure of that toplevel (a click on another window sends one)
+// crashes the program. A window taken down there is hidden instead and kept until SDL goes down.
+bool KeepInsteadOfDestroying() { return std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0; }
+
+// A kept dialog window, titled and sized anew; null when there is none.
+SDL_Window* TakeKeptDialog(const char* title, int width, int height) {
+  auto& kept = sdl_state::keptWindows;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (!it->dialog) continue;
+    SDL_Window* window = it->window;
+    kept.erase(it);
+    SDL_SetWindowTitle(window, sdl_state::Latin1ToUtf8(title).c_str());
+    SDL_SetWindowSize(window, width, height);
+    return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 namespace backend {
@@ -56,10 +75,13 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
   // map. Not resizable: the client area keeps the size the layer computed.
   const sdl_display_link::CrashGuard guard;
-  if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-  SDL_Window* window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, std::max(clientW, 1),
-                                        std::max(clientH, 1), SDL_WINDOW_HIDDEN);
-  if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+  const int width = std::max(clientW, 1), height = std::max(clientH, 1);
+  SDL_Window* window = ownedBy != nullptr ? TakeKeptDialog(title, width, height) : nullptr;
+  if (window == nullptr) {
+    if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    window = SDL_CreateWindow(sdl_state::Latin1ToUtf8(title).c_str(), x, y, width, height, SDL_WINDOW_HIDDEN);
+    if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+  }
   // A program whose window cannot be shown would run unseen; with the display gone it cannot even
   // close its other windows in order.
   if (window == nullptr) {
@@ -76,6 +98,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   w->window = window;
   w->id = SDL_GetWindowID(window);
   w->owner = owner;
+  w->dialog = ownedBy != nullptr;
   sdl_state::windows.push_back(w);
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   if (x11 ? !sdl_x11::Attach(window) : !sdl_wayland::Attach(w)) {
@@ -92,8 +115,14 @@ void DestroyNative(NativeWindow* w) {
   if (w == nullptr) return;
   auto& list = sdl_state::windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
-  sdl_wayland::Detach(w);
-  sdl_wake::DestroyWindow(w->window);
+  if (KeepInsteadOfDestroying()) {
+    SDL_HideWindow(w->window);
+    sdl_wayland::Detach(w);
+    sdl_state::keptWindows.push_back({w->window, w->dialog});
+  } else {
+    sdl_wayland::Detach(w);
+    sdl_wake::DestroyWindow(w->window);
+  }
   delete w;
 }
 
