@@ -58,9 +58,8 @@ build() {  # build DIR [cmake args...]
 
 run_ctest() {  # run_ctest DIR [ctest args...]
   local dir=$1; shift
-  # A failing test gets one more try, so that a rare scheduling accident on a loaded machine does not hide
-  # the rest of the run; the output still shows every failure.
-  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" --repeat until-pass:2 "$@"
+  # No second tries: a test that fails once has found a fault, in the program or in the test.
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
 }
 
 build_program() {  # build_program [TARGET]

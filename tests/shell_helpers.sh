@@ -29,11 +29,14 @@ start_xvfb() {
 # Starts weston as a Wayland desktop shown in a window of the X server in $DISPLAY (input given to that
 # window reaches weston's clients), with its protocol log in $tmp/weston.log, where the windows' titles
 # show. Sets $compositor (pid), $wayland (the socket's name), $weston_window (the X window) and a private
-# XDG_RUNTIME_DIR; false when it did not come up within 10 s.
+# XDG_RUNTIME_DIR; false, with the end of weston's log shown, when it did not come up within 10 s.
 start_weston() {
   export XDG_RUNTIME_DIR="$tmp/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   wayland="wayland-vexlora-$$"
+  # weston makes its X window before it listens: a socket left by a weston of the same script that was
+  # killed would let the wait below end before the new one can be reached.
+  rm -f "$XDG_RUNTIME_DIR/$wayland" "$XDG_RUNTIME_DIR/$wayland.lock"
   weston --backend=x11-backend.so --use-pixman --socket="$wayland" --width=1024 --height=768 --no-config \
     --idle-time=0 --logger-scopes=log,proto >"$tmp/weston.log" 2>&1 &
   compositor=$!
@@ -41,7 +44,10 @@ start_weston() {
     weston_window=$(xwininfo -root -children 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
     [ -n "$weston_window" ] && [ -S "$XDG_RUNTIME_DIR/$wayland" ]
   }
-  within 100 find_weston_window
+  within 100 find_weston_window && return 0
+  echo "weston did not come up; the end of its log:"
+  tail -n 15 "$tmp/weston.log"
+  return 1
 }
 
 # True once the process $1 has ended (a zombie counts as ended).

@@ -38,12 +38,30 @@ background_ok() {
   done
 }
 
+# first_pixel R G B prints the index of the first pixel of that colour in the last screenshot, in raster
+# order, or nothing. The colour's first byte must differ from the other two, so that no match across two
+# pixels can hide one.
+first_pixel() {
+  LC_ALL=C grep -obUaP "$(printf '\\x%02x\\x%02x\\x%02x' "$1" "$2" "$3")" "$tmp/shot.rgb" |
+    awk -F: '$1 % 3 == 0 { print $1 / 3; exit }'
+}
+
 # In a screenshot of a whole desktop: sets ox, oy to where the client area begins, found as the frame's
 # first sky-blue pixel (client pixel (95, 0)); false when there is none.
 find_client_origin() {
   local at
-  at=$(od -An -v -tu1 -w3 "$tmp/shot.rgb" | awk '$1 == 166 && $2 == 202 && $3 == 240 { print NR - 1; exit }')
+  at=$(first_pixel 166 202 240)
   [ -n "$at" ] || return 1
   ox=$((at % width - 95))
   oy=$((at / width))
+}
+
+# In a screenshot of a whole desktop: sets bx, by to where the message box's client area begins, found by the
+# dark-red rim of its error icon, whose first pixel lies at the box's client (24, 13); false when there is none.
+find_box_origin() {
+  local at
+  at=$(first_pixel 128 0 0)
+  [ -n "$at" ] || return 1
+  bx=$((at % width - 24))
+  by=$((at / width - 13))
 }

@@ -17,6 +17,7 @@ namespace sdl_state {
 
 std::atomic<bool> opened{false};
 std::vector<NativeWindow*> windows;
+std::vector<KeptWindow> keptWindows;
 Uint32 wakeEventType = 0;
 std::atomic<bool> wakePending{false};
 int scale = 1;
@@ -127,6 +128,8 @@ void Close() {
     delete w;
   }
   windows.clear();
+  for (const KeptWindow& k : keptWindows) SDL_DestroyWindow(k.window);
+  keptWindows.clear();
   sdl_x11::Detach();
   sdl_wayland::Forget();
   SDL_Quit();

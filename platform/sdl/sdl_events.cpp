@@ -58,6 +58,9 @@ void Queue(NativeWindow* w, InputKind kind, int x = 0, int y = 0, WPARAM key = 0
 }
 
 void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
+  // On Wayland a focus or state change comes with a configure that SDL and the decorations answer on the
+  // surface; it takes effect with a commit.
+  if (we.event != SDL_WINDOWEVENT_CLOSE) sdl_wayland::CommitPending(w);
   switch (we.event) {
     case SDL_WINDOWEVENT_CLOSE:
       Queue(w, InputKind::Close);

@@ -19,6 +19,13 @@ struct NativeWindow {
   bool minimized = false;
   bool hasFrame = false;  // the window surface holds a presented frame
   WaylandFrames* wayland = nullptr;  // our own frame buffers on Wayland
+  bool dialog = false;               // owned by another window
+};
+
+// A window taken down on Wayland: hidden, not destroyed (see DestroyNative).
+struct KeptWindow {
+  SDL_Window* window;
+  bool dialog;
 };
 
 namespace sdl_state {
@@ -27,6 +34,8 @@ namespace sdl_state {
 extern std::atomic<bool> opened;
 // Live windows in creation order; the first one is the main window. Window's thread only.
 extern std::vector<NativeWindow*> windows;
+// Windows taken down on Wayland, until SDL goes down; a dialog's is shown again for the next dialog.
+extern std::vector<KeptWindow> keptWindows;
 // The registered event type of a wake in SDL's queue, and whether a wake is pending.
 extern Uint32 wakeEventType;
 extern std::atomic<bool> wakePending;

@@ -205,4 +205,10 @@ void ShowFrame(NativeWindow* w) {
   wl_display_flush(display);
 }
 
+void CommitPending(NativeWindow* w) {
+  if (w->wayland == nullptr || !w->hasFrame) return;  // the first frame's commit carries it
+  wl_surface_commit(w->wayland->surface);
+  wl_display_flush(display);
+}
+
 }  // namespace sdl_wayland

@@ -32,5 +32,9 @@ bool Lost();
 // can be had. ShowFrame hands it to the compositor.
 std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch);
 void ShowFrame(NativeWindow* w);
+// Hands the compositor what was set on a shown window's surface since its last frame: SDL's answer to a
+// configure and the decorations drawn for it (focus changes redraw the title bar). The compositor applies
+// them only with a commit of the surface, and shows the title bar's previous picture, already freed, until then.
+void CommitPending(NativeWindow* w);
 
 }  // namespace sdl_wayland

@@ -61,6 +61,25 @@ const Surface& Enlarged(const Surface& client, int scale) {
   return enlarged;
 }
 
+// SDL on Wayland leaves a destroyed window's decoration frame and toplevel behind, still pointing at the
+// freed window: the compositor's next configure of that toplevel (a click on another window sends one)
+// crashes the program. A window taken down there is hidden instead and kept until SDL goes down.
+bool KeepInsteadOfDestroying() { return std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0; }
+
+// A kept dialog window, titled and sized anew; null when there is none.
+SDL_Window* TakeKeptDialog(const char* title, int width, int height) {
+  auto& kept = sdl_state::keptWindows;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (!it->dialog) continue;
+    SDL_Window* window = it->window;
+    kept.erase(it);
+    SDL_SetWindowTitle(window, title);
+    SDL_SetWindowSize(window, width, height);
+    return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 namespace sdl_window {
@@ -73,10 +92,14 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
   // window and its place alike.
   const sdl_display_link::CrashGuard guard;
   const int scale = sdl_state::scale;
-  if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-  SDL_Window* window = SDL_CreateWindow(title, x * scale, y * scale, std::max(clientW, 1) * scale,
-                                        std::max(clientH, 1) * scale, SDL_WINDOW_HIDDEN);
-  if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+  const int width = std::max(clientW, 1) * scale, height = std::max(clientH, 1) * scale;
+  SDL_Window* window = ownedBy != nullptr ? TakeKeptDialog(title, width, height) : nullptr;
+  if (window == nullptr) {
+    if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+    window = SDL_CreateWindow(title, x * scale, y * scale, width, height,
+                              SDL_WINDOW_HIDDEN);
+    if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
+  }
   if (window == nullptr) {
     // With the display gone the program cannot even close its other windows in order.
     if (sdl_display_link::ProbeHungUp() || sdl_wayland::Lost()) sdl_display_link::EndForLostDisplay();
@@ -84,7 +107,7 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
   }
   if (icon != nullptr) SetIcon(window, *icon);
   if (ownedBy != nullptr) {
-    // Kept above its owner and given the keyboard instead of it (X11: transient and modal; Wayland: parent).
+    // Kept above its owner and given the keyboard instead of it (X11: transient and modal, before the map).
     SDL_SetWindowModalFor(window, ownedBy->window);
     sdl_x11::MarkDialog(window);
   }
@@ -92,6 +115,7 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
   w->window = window;
   w->id = SDL_GetWindowID(window);
   w->owner = owner;
+  w->dialog = ownedBy != nullptr;
   sdl_state::windows.push_back(w);
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   if (x11 ? !sdl_x11::Attach(window) : !sdl_wayland::Attach(w)) {
@@ -99,6 +123,8 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
     sdl_wake::WaitInSdlFromNowOn();
   }
   SDL_ShowWindow(window);
+  // A Wayland window has its toplevel, which names the parent, only once it is shown.
+  if (ownedBy != nullptr && !x11) SDL_SetWindowModalFor(window, ownedBy->window);
   return w;
 }
 
@@ -106,8 +132,14 @@ void Destroy(NativeWindow* w) {
   if (w == nullptr) return;
   auto& list = sdl_state::windows;
   list.erase(std::remove(list.begin(), list.end(), w), list.end());
-  sdl_wayland::Detach(w);
-  sdl_wake::DestroyWindow(w->window);
+  if (KeepInsteadOfDestroying()) {
+    SDL_HideWindow(w->window);
+    sdl_wayland::Detach(w);
+    sdl_state::keptWindows.push_back({w->window, w->dialog});
+  } else {
+    sdl_wayland::Detach(w);
+    sdl_wake::DestroyWindow(w->window);
+  }
   delete w;
 }
 

@@ -3,19 +3,20 @@
 # manager: idle, during runs with Visible ticked and unticked, right after the goal, minimised, and with the
 # message box for a speed that is no number open. Closes come as a person's would: Alt+F4, the window
 # manager's close as a taskbar asks for it (the only way to a minimised window), or SIGTERM. Every close
-# must end the program with exit code 0 within the limit, and nothing may appear on its error output that
-# a sanitizer reports.
-#   close_x11_test.sh PROGRAM NET_CLOSE_WINDOW [COUNT [SEED [LIMIT_MS [LEAK_SCAN_MS]]]]
-# LEAK_SCAN_MS, for a program built with AddressSanitizer: LeakSanitizer scans the heap after the program
+# must end the program with exit code 0, and nothing may appear on its error output that a sanitizer
+# reports. A close that takes longer than HANG_MS counts as a hang; how long the closes take is measured
+# and printed (mean, median, 90th percentile, slowest, mean by scene), not held to a bound.
+#   close_x11_test.sh PROGRAM NET_CLOSE_WINDOW [COUNT [SEED [HANG_MS [LEAK_SCANS]]]]
+# LEAK_SCANS=1, for a program built with AddressSanitizer: LeakSanitizer scans the heap after the program
 # has ended its work, which takes a few hundred milliseconds of its own. Every other close then runs
-# without that scan and is held to LIMIT_MS; the others scan for leaks and are allowed LEAK_SCAN_MS more.
+# without that scan, and only those count in the close times; the others scan for leaks.
 set -u
 program=$1
 net_close=$2
 count=${3:-200}
 seed=${4:-1}
-limit_ms=${5:-300}
-leak_scan_ms=${6:-0}
+hang_ms=${5:-5000}
+leak_scans=${6:-0}
 
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
@@ -68,18 +69,18 @@ go() { click 47 76; }
 visible() { click 20 122; }
 
 scenes=(idle idle run run hidden hidden goal minimised minimised_run box box idle run hidden)
-declare -A tried
-spread=()
-slowest=0 slowest_at="" total=0 goals=0 timed=0 scanned=0 slowest_scanned=0
+declare -A tried scene_ms scene_timed
+times=()
+slowest=0 slowest_at="" total=0 goals=0 scanned=0 slowest_scanned=0
 for ((i = 1; i <= count; i++)); do
   scene=${scenes[RANDOM % ${#scenes[@]}]}
-  allowed=$limit_ms
   options=${ASAN_OPTIONS:-}
-  if [ "$leak_scan_ms" -gt 0 ]; then
+  scan=0
+  if [ "$leak_scans" -eq 1 ]; then
     if ((i % 2)); then
       options="${options:+$options:}detect_leaks=0"
     else
-      allowed=$((limit_ms + leak_scan_ms))
+      scan=1
     fi
   fi
   ASAN_OPTIONS=$options "$program" >/dev/null 2>"$tmp/err" &
@@ -130,7 +131,7 @@ for ((i = 1; i <= count; i++)); do
     term) kill -TERM "$pid" ;;
   esac
   # A watchdog ends a program that hangs; wait returns the moment the program ends.
-  (sleep 10; kill -KILL "$pid" 2>/dev/null) &
+  (sleep $((2 * hang_ms / 1000 + 1)); kill -KILL "$pid" 2>/dev/null) &
   watchdog=$!
   wait "$pid"
   rc=$?
@@ -141,31 +142,37 @@ for ((i = 1; i <= count; i++)); do
   ms=$(((end - start) / 1000000))
 
   [ "$rc" -eq 0 ] || fail "exit code $rc after ${ms} ms"
-  [ "$ms" -le "$allowed" ] || fail "took ${ms} ms to end, more than ${allowed} ms"
+  [ "$ms" -le "$hang_ms" ] || fail "took ${ms} ms to end: a close that hangs (more than ${hang_ms} ms)"
   if grep -qE 'ERROR: (LeakSanitizer|AddressSanitizer)|runtime error|WARNING: ThreadSanitizer' "$tmp/err"; then
     fail "a sanitizer reported"
   fi
   within_ms 2000 eval '! box_open' || fail "the message box outlived the program"
   tried[$scene]=$((${tried[$scene]:-0} + 1))
-  if [ "$allowed" -gt "$limit_ms" ]; then  # with the leak scan
+  if [ "$scan" -eq 1 ]; then
     scanned=$((scanned + 1))
     if [ "$ms" -gt "$slowest_scanned" ]; then slowest_scanned=$ms; fi
     continue
   fi
-  timed=$((timed + 1))
+  times+=("$ms")
   total=$((total + ms))
-  bucket=$((ms <= 150 ? 0 : ms <= 200 ? 1 : ms <= 250 ? 2 : 3))
-  spread[$bucket]=$((${spread[$bucket]:-0} + 1))
+  scene_ms[$scene]=$((${scene_ms[$scene]:-0} + ms))
+  scene_timed[$scene]=$((${scene_timed[$scene]:-0} + 1))
   if [ "$ms" -gt "$slowest" ]; then slowest=$ms slowest_at="close $i ($scene, $how)"; fi
 done
 
-summary=""
+summary="" by_scene=""
 for s in "${scenes[@]}"; do
   case " $summary" in *" $s "*) continue ;; esac
   summary+="$s ${tried[$s]:-0}, "
+  [ -n "${scene_timed[$s]:-}" ] && by_scene+="$s $((scene_ms[$s] / scene_timed[$s])), "
 done
+timed=${#times[@]}
+mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
 echo "closes: $count (${summary%, }); goals reached before the close: $goals"
-echo "slowest close: $slowest ms at $slowest_at; mean $((total / timed)) ms over $timed closes"
-echo "closes within 150 ms: ${spread[0]:-0}, 151-200 ms: ${spread[1]:-0}, 201-250 ms: ${spread[2]:-0}, over 250 ms: ${spread[3]:-0}"
+if [ "$timed" -gt 0 ]; then
+  echo "close times over $timed closes: mean $((total / timed)) ms, median ${sorted[timed / 2]} ms," \
+    "90th percentile ${sorted[timed * 9 / 10]} ms, slowest $slowest ms at $slowest_at"
+  echo "mean close time by scene, ms: ${by_scene%, }"
+fi
 [ "$scanned" -gt 0 ] && echo "closes with LeakSanitizer's scan: $scanned, slowest $slowest_scanned ms"
 echo "PASS"

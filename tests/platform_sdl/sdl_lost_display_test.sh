@@ -62,7 +62,14 @@ shown() {
 # The worker steps the tiles: the program keeps a processor busy.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 running() { local before; before=$(cpu_ticks); sleep 0.5; [ $(($(cpu_ticks) - before)) -ge 5 ]; }
-box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
+# The message box is up: on X11 a window titled Error, on weston the box's picture.
+box_open() {
+  if [ "$kind" = x11 ]; then
+    xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '
+  else
+    shoot "$weston_window" && find_box_origin
+  fi
+}
 # The program has connected to the (stopped) server.
 connecting() { [ "$(find "/proc/$pid/fd" -lname 'socket:*' 2>/dev/null | wc -l)" -ge 1 ]; }
 # Processes of the program's session that still live, zombies waiting for their reaper aside.
