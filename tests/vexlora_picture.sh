@@ -65,3 +65,17 @@ find_box_origin() {
   bx=$((at % width - 24))
   by=$((at / width - 13))
 }
+
+# With a run going, true once the title reads "Goal achieved!". About 3 runs in 100 never reach the goal, so
+# a run that takes too long is stopped and shaken anew. Uses the caller's `title`, `click` and `go` (the Go
+# button's position).
+run_to_goal() {
+  goal() { [ "$(title)" = "Goal achieved!" ]; }
+  local attempt
+  for attempt in 1 2 3 4 5 6; do
+    within 50 goal && return 0
+    click "${go[@]}"  # Stop
+    click "${go[@]}"  # Go, with new velocities
+  done
+  goal
+}

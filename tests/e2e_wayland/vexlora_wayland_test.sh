@@ -82,17 +82,10 @@ within 100 picture_ok || fail "first picture: $last"
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
 grep -q 'set_app_id("vexlora")' "$tmp/weston.log" || fail "the app id is not vexlora"
 
-# Visible unticked: the run goes on undrawn until the goal, which ends it by itself. About 3 runs in 100 never
-# reach the goal, so a run that takes too long is stopped and shaken anew.
+# Visible unticked: the run goes on undrawn until the goal, which ends it by itself.
 click "${visible[@]}"
 click "${go[@]}"
-goal() { [ "$(title)" = "Goal achieved!" ]; }
-for attempt in 1 2 3 4 5 6; do
-  within 50 goal && break
-  click "${go[@]}"  # Stop
-  click "${go[@]}"  # Go, with new velocities
-done
-goal || fail "no run reached the goal (title '$(title)')"
+run_to_goal || fail "no run reached the goal (title '$(title)')"
 
 # A speed that is no number: the click on Go starts no run and changes no title; a message box says so, a
 # toplevel of its own titled "Error" whose parent is the main window, so that the compositor keeps it above

@@ -67,16 +67,9 @@ restored_ok() {
 }
 within 50 restored_ok || fail "picture after restoring: $last"
 
-# Visible unticked: the run goes on undrawn until the goal, which ends it by itself. About 3 runs in 100 never
-# reach the goal, so a run that takes too long is stopped and shaken anew.
+# Visible unticked: the run goes on undrawn until the goal, which ends it by itself.
 click "${visible[@]}"
-goal() { [ "$(title)" = "Goal achieved!" ]; }
-for attempt in 1 2 3 4 5 6; do
-  within 50 goal && break
-  click "${go[@]}"  # Stop
-  click "${go[@]}"  # Go, with new velocities
-done
-goal || fail "no run reached the goal (title '$(title)')"
+run_to_goal || fail "no run reached the goal (title '$(title)')"
 
 # A speed that is no number: the click on Go changes nothing and a message box says so, in a window of its
 # own above the main window, which it disables: a click on Reset meanwhile is lost, then and later.
