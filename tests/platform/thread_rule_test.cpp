@@ -23,7 +23,7 @@ class ForeignThreadTest : public PanelTest, public testing::WithParamInterface<T
 TEST_P(ForeignThreadTest, StopsADebugBuildAndIsRefusedInARelease) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const TForeignCall& c = GetParam();
-  bool refused = false;
+  [[maybe_unused]] bool refused = false;  // read only where the call returns (a release build)
   EXPECT_DEBUG_DEATH(refused = c.refused(panel),
                      "^" + std::string(c.call) + ": called on a thread that is not the window's own\n$");
 #ifdef NDEBUG
