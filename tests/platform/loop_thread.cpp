@@ -22,7 +22,10 @@ class FreshLayer : public testing::EmptyTestEventListener {
   }
 };
 
+// The backend is also chosen here, at start: a death test's child process runs its one test without the
+// listeners.
 const bool FreshLayerInstalled = [] {
+  UseBackend(HeadlessBackend());
   testing::UnitTest::GetInstance()->listeners().Append(new FreshLayer);
   return true;
 }();
