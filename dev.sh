@@ -32,7 +32,15 @@ TEST_PACKAGES=(
 RUN_DIR=build-run
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    # A Debian installed with a root password gives its users no sudo.
+    echo "./dev.sh: this step needs root ($1): run it as root, or install sudo and add yourself to the sudo group" >&2
+    exit 1
+  fi
 }
 
 install_missing() {  # install_missing PACKAGE...
