@@ -15,7 +15,7 @@ struct ButtonState : ControlState {
   bool pushedLook = false;  // drawn pressed: held by the mouse while over the button, or by the space bar
 };
 
-ButtonState& StateOf(HWND hWnd) {
+ButtonState& ButtonStateOf(HWND hWnd) {
   if (!hWnd->control) hWnd->control = std::make_unique<ButtonState>();
   return static_cast<ButtonState&>(*hWnd->control);
 }
@@ -33,7 +33,7 @@ bool Inside(HWND hWnd, LPARAM lParam) {
 // An auto check box changes its tick first, so the parent reads the new state when it is told.
 void Click(HWND hWnd) {
   if (ButtonType(hWnd) == BS_AUTOCHECKBOX) {
-    StateOf(hWnd).checked = !StateOf(hWnd).checked;
+    ButtonStateOf(hWnd).checked = !ButtonStateOf(hWnd).checked;
     DrawControl(hWnd);
   }
   if (hWnd->parent != nullptr) {
@@ -106,7 +106,7 @@ void PaintCheckBox(HWND hWnd, Surface& s, const ButtonState& st) {
 }  // namespace
 
 void PaintButton(HWND hWnd, Surface& s) {
-  const ButtonState& st = StateOf(hWnd);
+  const ButtonState& st = ButtonStateOf(hWnd);
   if (LooksLikePushButton(hWnd)) {
     PaintPushButton(hWnd, s, st);
   } else {
@@ -115,7 +115,7 @@ void PaintButton(HWND hWnd, Surface& s) {
 }
 
 LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ButtonState& st = StateOf(hWnd);
+  ButtonState& st = ButtonStateOf(hWnd);
   switch (msg) {
     case WM_CREATE:
       return 0;

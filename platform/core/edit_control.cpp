@@ -26,7 +26,7 @@ struct EditState : ControlState {
   Clock::time_point nextBlink{};
 };
 
-EditState& StateOf(HWND hWnd) {
+EditState& EditStateOf(HWND hWnd) {
   if (!hWnd->control) hWnd->control = std::make_unique<EditState>();
   return static_cast<EditState&>(*hWnd->control);
 }
@@ -54,20 +54,20 @@ void ShowCaretNow(EditState& st) {
 }
 
 void Changed(HWND hWnd) {
-  ShowCaretNow(StateOf(hWnd));
+  ShowCaretNow(EditStateOf(hWnd));
   Notify(hWnd, EN_UPDATE);
   DrawControl(hWnd);
   Notify(hWnd, EN_CHANGE);
 }
 
 void Moved(HWND hWnd) {
-  ShowCaretNow(StateOf(hWnd));
+  ShowCaretNow(EditStateOf(hWnd));
   DrawControl(hWnd);
 }
 
 // Replaces the selection with as much of `text` as still fits the box; EN_MAXTEXT when some is refused.
 void ReplaceSelection(HWND hWnd, const std::string& text) {
-  EditState& st = StateOf(hWnd);
+  EditState& st = EditStateOf(hWnd);
   const std::string& old = hWnd->text;
   const std::size_t from = SelStart(st), to = SelEnd(st);
   const std::string before = old.substr(0, from), after = old.substr(to);
@@ -96,20 +96,20 @@ void ReplaceSelection(HWND hWnd, const std::string& text) {
 
 void DeleteRange(HWND hWnd, std::size_t from, std::size_t to) {
   if (from >= to) return;
-  EditState& st = StateOf(hWnd);
+  EditState& st = EditStateOf(hWnd);
   hWnd->text.erase(from, to - from);
   st.anchor = st.caret = from;
   Changed(hWnd);
 }
 
 void Copy(HWND hWnd) {
-  const EditState& st = StateOf(hWnd);
+  const EditState& st = EditStateOf(hWnd);
   if (SelStart(st) == SelEnd(st)) return;
   ChosenBackend().setClipboardText(Latin1ToUtf8(hWnd->text.substr(SelStart(st), SelEnd(st) - SelStart(st))));
 }
 
 void Cut(HWND hWnd) {
-  const EditState& st = StateOf(hWnd);
+  const EditState& st = EditStateOf(hWnd);
   if (SelStart(st) == SelEnd(st)) return;
   Copy(hWnd);
   DeleteRange(hWnd, SelStart(st), SelEnd(st));
@@ -139,14 +139,14 @@ std::size_t PositionAt(HWND hWnd, int x) {
 }
 
 void MoveCaret(HWND hWnd, std::size_t to, bool extend) {
-  EditState& st = StateOf(hWnd);
+  EditState& st = EditStateOf(hWnd);
   st.caret = std::min(to, hWnd->text.size());
   if (!extend) st.anchor = st.caret;
   Moved(hWnd);
 }
 
 void KeyDown(HWND hWnd, WPARAM key) {
-  EditState& st = StateOf(hWnd);
+  EditState& st = EditStateOf(hWnd);
   const bool shift = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
   const bool ctrl = GetKeyState(static_cast<int>(VK_CONTROL)) < 0;
   const std::size_t length = hWnd->text.size();
@@ -210,7 +210,7 @@ void PaintRun(HWND hWnd, Surface& s, const Box& clip, std::size_t from, std::siz
 }  // namespace
 
 void PaintEdit(HWND hWnd, Surface& s) {
-  const EditState& st = StateOf(hWnd);
+  const EditState& st = EditStateOf(hWnd);
   const Box box = ControlBox(hWnd);
   const bool enabled = hWnd->enabled.load();
   const bool focused = HasFocus(hWnd) && enabled;
@@ -245,7 +245,7 @@ int CaretBlinkTick(ThreadQueue& q) {
     std::lock_guard<std::mutex> lock(LayerLock());
     if (LiveWindowLocked(focus) == nullptr || focus->top->minimized) return -1;
   }
-  EditState& st = StateOf(focus);
+  EditState& st = EditStateOf(focus);
   const auto now = Clock::now();
   if (now >= st.nextBlink) {
     st.caretOn = !st.caretOn;
@@ -257,7 +257,7 @@ int CaretBlinkTick(ThreadQueue& q) {
 }
 
 LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  EditState& st = StateOf(hWnd);
+  EditState& st = EditStateOf(hWnd);
   switch (msg) {
     case WM_CREATE:
       return 0;

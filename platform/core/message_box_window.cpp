@@ -53,7 +53,7 @@ struct BoxState : ControlState {
   int answer = 0;
 };
 
-BoxState* StateOf(HWND hWnd) {
+BoxState* BoxStateOf(HWND hWnd) {
   if (LiveWindow(hWnd) == nullptr || hWnd->proc != MessageBoxProc || !hWnd->control) return nullptr;
   return static_cast<BoxState*>(hWnd->control.get());
 }
@@ -169,7 +169,7 @@ LRESULT Create(HWND hWnd, const CREATESTRUCTA& create) {
 void Paint(HWND hWnd) {
   PAINTSTRUCT ps;
   BeginPaint(hWnd, &ps);  // brings back the background and the button
-  if (const BoxState* st = StateOf(hWnd)) {
+  if (const BoxState* st = BoxStateOf(hWnd)) {
     const Layout& l = st->layout;
     const HFONT font = DialogFont();
     PlatformWindow* top = hWnd->top;
@@ -188,7 +188,7 @@ void Paint(HWND hWnd) {
 }
 
 void Answer(HWND hWnd, int answer) {
-  BoxState* st = StateOf(hWnd);
+  BoxState* st = BoxStateOf(hWnd);
   if (st == nullptr || st->answered) return;
   st->answered = true;
   st->answer = answer;
@@ -237,14 +237,14 @@ HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::stri
 }
 
 bool MessageBoxAnswered(HWND box, int* answer) {
-  const BoxState* st = StateOf(box);
+  const BoxState* st = BoxStateOf(box);
   if (st == nullptr || !st->answered) return false;
   *answer = st->answer;
   return true;
 }
 
 bool host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
-  const BoxState* st = StateOf(window);
+  const BoxState* st = BoxStateOf(window);
   if (st == nullptr) return false;
   *text = st->text;
   std::vector<HWND> children;

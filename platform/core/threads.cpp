@@ -8,20 +8,15 @@
 
 #include "platform/win32.h"
 
-namespace {
-
-// Shared by the thread and its handle, so either may go first.
-struct ThreadRecord {
-  std::mutex lock;
-  std::condition_variable ended;
-  bool done = false;
-  DWORD exitCode = 0;
-};
-
-}  // namespace
-
 struct PlatformThread {
-  std::shared_ptr<ThreadRecord> record;
+  // Shared by the thread and its handle, so either may go first.
+  struct Record {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    DWORD exitCode = 0;
+  };
+  std::shared_ptr<Record> record;
   std::thread thread;
   DWORD id = 0;
 };
@@ -31,9 +26,9 @@ HANDLE CreateThread(void* /*security*/, std::size_t /*stackSize*/, LPTHREAD_STAR
   if (start == nullptr) return nullptr;
   static std::atomic<DWORD> nextId{1};
   auto handle = std::make_unique<PlatformThread>();
-  handle->record = std::make_shared<ThreadRecord>();
+  handle->record = std::make_shared<PlatformThread::Record>();
   handle->id = nextId.fetch_add(1);
-  std::shared_ptr<ThreadRecord> record = handle->record;
+  std::shared_ptr<PlatformThread::Record> record = handle->record;
   try {
     handle->thread = std::thread([record, start, param] {
       const DWORD code = start(param);
@@ -53,7 +48,7 @@ HANDLE CreateThread(void* /*security*/, std::size_t /*stackSize*/, LPTHREAD_STAR
 
 DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds) {
   if (thread == nullptr) return WAIT_FAILED;
-  ThreadRecord& r = *thread->record;
+  PlatformThread::Record& r = *thread->record;
   std::unique_lock<std::mutex> lock(r.lock);
   if (milliseconds == INFINITE) {
     r.ended.wait(lock, [&r] { return r.done; });
