@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 
 # Building and running the program.
 RUN_PACKAGES=(
-  g++ cmake make pkg-config
+  g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   libwayland-dev libdecor-0-0 libdecor-0-plugin-1-cairo
 )
@@ -21,7 +21,7 @@ RUN_PACKAGES=(
 PACKAGE_PACKAGES=(dpkg-dev file)
 # Testing, on top of both.
 TEST_PACKAGES=(
-  "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+  "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" make
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps desktop-file-utils appstream
@@ -71,8 +71,9 @@ run_ctest() {  # run_ctest DIR [ctest args...]
 }
 
 build_program() {  # build_program [TARGET]
+  # Ninja keeps both cores busy where make would wait for each library before compiling the next.
   [ -f "$RUN_DIR/CMakeCache.txt" ] ||
-    cmake -S . -B "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF \
+    cmake -G Ninja -S . -B "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF \
       -DVEXLORA_PRECOMPILE_HEADERS=ON >/dev/null
   cmake --build "$RUN_DIR" -j "$(nproc)" ${1:+--target "$1"}
 }

@@ -16,11 +16,9 @@
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
 
-namespace {
-
 constexpr int MaxBuffers = 3;
 
-struct Buffer {
+struct WaylandBuffer {
   wl_buffer* buffer = nullptr;
   void* pixels = nullptr;
   std::size_t size = 0;
@@ -29,7 +27,9 @@ struct Buffer {
   unsigned long shownAt = 0;      // order of handing over
 };
 
-wl_display* display = nullptr;
+namespace {
+
+wl_display* wlDisplay = nullptr;
 wl_event_queue* queue = nullptr;
 wl_registry* registry = nullptr;
 wl_shm* shm = nullptr;
@@ -43,16 +43,16 @@ void OnGlobal(void*, wl_registry* r, uint32_t name, const char* interface, uint3
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
-void OnRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
+void OnRelease(void* data, wl_buffer*) { static_cast<WaylandBuffer*>(data)->busy = false; }
 const wl_buffer_listener BufferListener = {OnRelease};
 
-void Release(Buffer& b) {
+void Release(WaylandBuffer& b) {
   if (b.buffer != nullptr) wl_buffer_destroy(b.buffer);
   if (b.pixels != nullptr) munmap(b.pixels, b.size);
-  b = Buffer{};
+  b = WaylandBuffer{};
 }
 
-bool Create(Buffer& b, int width, int height) {
+bool Create(WaylandBuffer& b, int width, int height) {
   const int pitch = width * 4;
   const std::size_t size = static_cast<std::size_t>(pitch) * height;
   const int fd = memfd_create("vexlora-frame", MFD_CLOEXEC);
@@ -80,15 +80,15 @@ bool Create(Buffer& b, int width, int height) {
 
 // Runs the buffers' release events that have been read.
 void DispatchOwn() {
-  if (display != nullptr) wl_display_dispatch_queue_pending(display, queue);
+  if (wlDisplay != nullptr) wl_display_dispatch_queue_pending(wlDisplay, queue);
 }
 
 }  // namespace
 
 struct WaylandFrames {
   wl_surface* surface = nullptr;
-  Buffer buffers[MaxBuffers];
-  Buffer* filling = nullptr;
+  WaylandBuffer buffers[MaxBuffers];
+  WaylandBuffer* filling = nullptr;
 };
 
 namespace sdl_wayland {
@@ -97,15 +97,15 @@ bool Attach(NativeWindow* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
-  if (display == nullptr) {
-    display = info.info.wl.display;
-    queue = wl_display_create_queue(display);
-    auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+  if (wlDisplay == nullptr) {
+    wlDisplay = info.info.wl.display;
+    queue = wl_display_create_queue(wlDisplay);
+    auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(wlDisplay));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
     registry = wl_display_get_registry(wrapped);
     wl_proxy_wrapper_destroy(wrapped);
     wl_registry_add_listener(registry, &RegistryListener, nullptr);
-    wl_display_roundtrip_queue(display, queue);
+    wl_display_roundtrip_queue(wlDisplay, queue);
   }
   if (shm == nullptr) return false;
   w->wayland = new WaylandFrames;
@@ -115,44 +115,44 @@ bool Attach(NativeWindow* w) {
 
 void Detach(NativeWindow* w) {
   if (w->wayland == nullptr) return;
-  for (Buffer& b : w->wayland->buffers) Release(b);
+  for (WaylandBuffer& b : w->wayland->buffers) Release(b);
   delete w->wayland;
   w->wayland = nullptr;
 }
 
 void Forget() {
-  if (display == nullptr) return;
+  if (wlDisplay == nullptr) return;
   if (shm != nullptr) wl_shm_destroy(shm);
   wl_registry_destroy(registry);
   wl_event_queue_destroy(queue);
   shm = nullptr;
   registry = nullptr;
   queue = nullptr;
-  display = nullptr;
+  wlDisplay = nullptr;
 }
 
-int ConnectionFd() { return display != nullptr ? wl_display_get_fd(display) : -1; }
+int ConnectionFd() { return wlDisplay != nullptr ? wl_display_get_fd(wlDisplay) : -1; }
 
 bool PrepareRead() {
-  if (display == nullptr) return true;
+  if (wlDisplay == nullptr) return true;
   DispatchOwn();
-  if (wl_display_prepare_read(display) != 0) return false;
-  wl_display_flush(display);
+  if (wl_display_prepare_read(wlDisplay) != 0) return false;
+  wl_display_flush(wlDisplay);
   return true;
 }
 
 void FinishRead(bool readable) {
-  if (display == nullptr) return;
+  if (wlDisplay == nullptr) return;
   if (readable) {
-    wl_display_read_events(display);
+    wl_display_read_events(wlDisplay);
   } else {
-    wl_display_cancel_read(display);
+    wl_display_cancel_read(wlDisplay);
   }
   DispatchOwn();
   if (Lost()) sdl_display_link::EndForLostDisplay();
 }
 
-bool Lost() { return display != nullptr && wl_display_get_error(display) != 0; }
+bool Lost() { return wlDisplay != nullptr && wl_display_get_error(wlDisplay) != 0; }
 
 std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) {
   WaylandFrames* f = w->wayland;
@@ -163,14 +163,14 @@ std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) 
   if (ww <= 0 || wh <= 0) return nullptr;
   // A free buffer of the right size, else a new one; when the compositor holds them all, the one it got
   // first is overwritten rather than the picture left stale.
-  Buffer* pick = nullptr;
-  for (Buffer& b : f->buffers) {
+  WaylandBuffer* pick = nullptr;
+  for (WaylandBuffer& b : f->buffers) {
     if (b.buffer != nullptr && !b.busy && b.width == ww && b.height == wh) {
       pick = &b;
       break;
     }
   }
-  for (Buffer& b : f->buffers) {
+  for (WaylandBuffer& b : f->buffers) {
     if (pick != nullptr) break;
     if (b.buffer == nullptr || (!b.busy && (b.width != ww || b.height != wh))) {
       Release(b);
@@ -178,7 +178,7 @@ std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) 
     }
   }
   if (pick == nullptr) {
-    for (Buffer& b : f->buffers) {
+    for (WaylandBuffer& b : f->buffers) {
       if (b.buffer != nullptr && b.width == ww && b.height == wh && (pick == nullptr || b.shownAt < pick->shownAt)) {
         pick = &b;
       }
@@ -195,20 +195,20 @@ std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) 
 void ShowFrame(NativeWindow* w) {
   WaylandFrames* f = w->wayland;
   if (f == nullptr || f->filling == nullptr) return;
-  Buffer& b = *f->filling;
+  WaylandBuffer& b = *f->filling;
   f->filling = nullptr;
   wl_surface_attach(f->surface, b.buffer, 0, 0);
   wl_surface_damage(f->surface, 0, 0, b.width, b.height);
   wl_surface_commit(f->surface);
   b.busy = true;
   b.shownAt = ++framesShown;
-  wl_display_flush(display);
+  wl_display_flush(wlDisplay);
 }
 
 void CommitPending(NativeWindow* w) {
   if (w->wayland == nullptr || !w->hasFrame) return;  // the first frame's commit carries it
   wl_surface_commit(w->wayland->surface);
-  wl_display_flush(display);
+  wl_display_flush(wlDisplay);
 }
 
 }  // namespace sdl_wayland

@@ -8,7 +8,7 @@
 
 namespace {
 
-Display* display = nullptr;
+Display* xDisplay = nullptr;
 
 // Never returns: Xlib would call exit() next, whose handlers and destructors may wait for ever on other
 // threads or on the dead connection.
@@ -19,22 +19,22 @@ int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 namespace sdl_x11 {
 
 bool Attach(SDL_Window* window) {
-  if (display != nullptr) return true;
+  if (xDisplay != nullptr) return true;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  display = info.info.x11.display;
-  return display != nullptr;
+  xDisplay = info.info.x11.display;
+  return xDisplay != nullptr;
 }
 
-void Detach() { display = nullptr; }
+void Detach() { xDisplay = nullptr; }
 
-int ConnectionFd() { return display != nullptr ? ConnectionNumber(display) : -1; }
+int ConnectionFd() { return xDisplay != nullptr ? ConnectionNumber(xDisplay) : -1; }
 
 bool FlushAndCheckQueued() {
-  if (display == nullptr) return false;
-  XFlush(display);
-  return XEventsQueued(display, QueuedAlready) > 0;
+  if (xDisplay == nullptr) return false;
+  XFlush(xDisplay);
+  return XEventsQueued(xDisplay, QueuedAlready) > 0;
 }
 
 void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
