@@ -1,0 +1,26 @@
+# The toy's windowless tests, cross-compiled for Windows against GoogleTest built from Debian's source
+# (/usr/src/googletest), and the fixed trajectory; tests/windows/wine_tests.sh runs them under Wine.
+set(VEXLORA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for the target")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(${VEXLORA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(_tests ${PROJECT_SOURCE_DIR}/tests)
+set(_out ${CMAKE_BINARY_DIR}/tests)
+add_executable(board_tests
+  ${_tests}/board/random_test.cpp ${_tests}/board/velocities_test.cpp ${_tests}/board/solvability_test.cpp
+  ${_tests}/board/deal_test.cpp ${_tests}/board/round_coord_test.cpp ${_tests}/board/goal_test.cpp)
+target_link_libraries(board_tests PRIVATE vexlora_board gtest_main)
+add_executable(motion_tests
+  ${_tests}/motion/step_motion_test.cpp ${_tests}/motion/motion_invariants_test.cpp
+  ${_tests}/motion/windowless_run_test.cpp)
+target_link_libraries(motion_tests PRIVATE vexlora_motion gtest_main)
+target_include_directories(motion_tests PRIVATE ${PROJECT_SOURCE_DIR})
+add_executable(speed_text_tests ${_tests}/app/speed_text_test.cpp)
+target_link_libraries(speed_text_tests PRIVATE vexlora_speed_text gtest_main)
+# The test's scratch locale is built with POSIX tools that Windows lacks; there that one test skips.
+target_compile_options(speed_text_tests PRIVATE -include ${CMAKE_CURRENT_LIST_DIR}/posix_test_calls.h)
+add_executable(trajectory ${CMAKE_CURRENT_LIST_DIR}/trajectory.cpp)
+target_link_libraries(trajectory PRIVATE vexlora_motion vexlora_platform)
+set_target_properties(board_tests motion_tests speed_text_tests trajectory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+add_custom_target(windows_tests ALL DEPENDS board_tests motion_tests speed_text_tests trajectory)
