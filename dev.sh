@@ -7,6 +7,8 @@
 #   ./dev.sh test       install what is missing, build, run every test: plainly, then under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
 #   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh windows    the Windows program, cross-compiled with mingw-w64 into build-windows/: vexlora.exe,
+#                       vexlora-<version>-windows-x64.zip and the installer vexlora-<version>-setup.exe
 #   ./dev.sh deps       only install what is missing for all of the above
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -27,6 +29,10 @@ TEST_PACKAGES=(
   weston procps desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
+# The Windows program: the cross compiler with POSIX threads (std::thread), GoogleTest's source for the
+# cross-built tests, Wine (64-bit only: the installer is a 64-bit one) to run them, NSIS and zip to package.
+WINDOWS_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix googletest nsis zip wine wine64)
+TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 
 # The program alone, optimised, in a folder of its own: switching between running and testing rebuilds nothing.
 RUN_DIR=build-run
@@ -99,6 +105,22 @@ sanitizer_tests() {
     run_ctest build-tsan -E 'speed_text_fuzz'
 }
 
+WINDOWS_DIR=build-windows
+windows_build() {
+  [ -f "$WINDOWS_DIR/CMakeCache.txt" ] ||
+    cmake -S . -B "$WINDOWS_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
+      -DVEXLORA_WITH_SDL=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
+  cmake --build "$WINDOWS_DIR" -j "$(nproc)"
+}
+
+# The Windows build under Wine, on its own X server and Wine prefix; the trajectory is compared with build/'s.
+windows_tests() {
+  echo "== Windows, under Wine"
+  windows_build
+  cmake --build build --target trajectory -j "$(nproc)"
+  timeout 900 tests/windows/wine_tests.sh "$WINDOWS_DIR" build
+}
+
 case "${1:-}" in
   deps)
     install_missing "${TEST_PACKAGES[@]}"
@@ -129,6 +151,11 @@ case "${1:-}" in
     (cd "$RUN_DIR" && cpack -G DEB >/dev/null)
     ls "$RUN_DIR"/vexlora_*.deb
     ;;
+  windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    windows_build
+    ls "$WINDOWS_DIR"/vexlora.exe "$WINDOWS_DIR"/vexlora-*-windows-x64.zip "$WINDOWS_DIR"/vexlora-*-setup.exe
+    ;;
   quick)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
@@ -136,10 +163,11 @@ case "${1:-}" in
   test)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
+    windows_tests
     sanitizer_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | deps" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | windows | test | quick | deps" >&2
     exit 2
     ;;
 esac
