@@ -16,11 +16,15 @@ add_executable(motion_tests
   ${_tests}/motion/windowless_run_test.cpp)
 target_link_libraries(motion_tests PRIVATE vexlora_motion gtest_main)
 target_include_directories(motion_tests PRIVATE ${PROJECT_SOURCE_DIR})
-add_executable(speed_text_tests ${_tests}/app/speed_text_test.cpp)
+add_executable(speed_text_tests ${_tests}/app/speed_text_test.cpp ${CMAKE_CURRENT_LIST_DIR}/speed_text_locale_test.cpp)
 target_link_libraries(speed_text_tests PRIVATE vexlora_speed_text gtest_main)
 # The test's scratch locale is built with POSIX tools that Windows lacks; there that one test skips.
-target_compile_options(speed_text_tests PRIVATE -include ${CMAKE_CURRENT_LIST_DIR}/posix_test_calls.h)
+set_source_files_properties(${_tests}/app/speed_text_test.cpp PROPERTIES COMPILE_OPTIONS
+                            "-include;${CMAKE_CURRENT_LIST_DIR}/posix_test_calls.h")
 add_executable(trajectory ${CMAKE_CURRENT_LIST_DIR}/trajectory.cpp)
 target_link_libraries(trajectory PRIVATE vexlora_motion vexlora_platform)
-set_target_properties(board_tests motion_tests speed_text_tests trajectory PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
-add_custom_target(windows_tests ALL DEPENDS board_tests motion_tests speed_text_tests trajectory)
+# Not a test: the motion's steps per second, as bench/step_rate measures them on Linux.
+add_executable(step_rate ${PROJECT_SOURCE_DIR}/bench/step_rate.cpp)
+target_link_libraries(step_rate PRIVATE vexlora_motion)
+set_target_properties(board_tests motion_tests speed_text_tests trajectory step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+add_custom_target(windows_tests ALL DEPENDS board_tests motion_tests speed_text_tests trajectory step_rate)
