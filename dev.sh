@@ -31,7 +31,7 @@ TEST_PACKAGES=(
 )
 # The Windows program: the cross compiler with POSIX threads (std::thread), GoogleTest's source for the
 # cross-built tests, Wine (64-bit only: the installer is a 64-bit one) to run them, NSIS and zip to package.
-WINDOWS_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix googletest nsis zip wine wine64)
+WINDOWS_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix googletest nsis zip unzip wine wine64)
 TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 
 # The program alone, optimised, in a folder of its own: switching between running and testing rebuilds nothing.

@@ -16,7 +16,7 @@ source "$here/../vexlora_picture.sh"
 # Debian's wine package names its commands with -stable; the wine64 package alone has only the loader.
 wine=$(command -v wine || command -v wine-stable || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || command -v wineserver-stable || echo /usr/lib/wine/wineserver)
-for tool in "$wine" "$wineserver" Xvfb openbox xdotool xwd convert; do
+for tool in "$wine" "$wineserver" Xvfb openbox xdotool xwd convert unzip x86_64-w64-mingw32-objdump; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 version=$(sed -n 's/^project(Vexlora VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
@@ -47,6 +47,27 @@ trap end_all EXIT
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/program: /' "$tmp/out"; exit 1; }
 started=$(date +%s%N)
 lap() { echo "  $1 ($(( ($(date +%s%N) - started) / 1000000 )) ms from the start)"; }
+
+# ---- The files built ----
+exe=$windows_build/vexlora.exe
+headers=$(x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null) || fail "objdump cannot read $exe"
+grep -q '^Magic.*PE32+' <<<"$headers" || fail "vexlora.exe is not a 64-bit program"
+grep -q '^Subsystem.*Windows GUI' <<<"$headers" || fail "vexlora.exe is not in the GUI subsystem"
+dlls=$(awk '/DLL Name:/ { print toupper($3) }' <<<"$headers" | sort | xargs)
+[ "$dlls" = "GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL" ] || fail "vexlora.exe needs the DLLs $dlls"
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null) || fail "windres cannot read the resources"
+[ "$(grep -c 'RT_ICON \*/' <<<"$resources")" -eq 6 ] || fail "vexlora.exe does not hold 6 icon images"
+grep -q '^"MAINICON" 14' <<<"$resources" || fail "vexlora.exe has no icon MAINICON"
+for value in '"ProductName", "Vexlora"' "\"ProductVersion\", \"$version\"" '"FileDescription", "Vexlora'; do
+  grep -qF "VALUE $value" <<<"$resources" || fail "the version resource lacks $value"
+done
+grep -q 'gdiScaling.*true' <<<"$resources" && grep -q 'dpiAware.*false' <<<"$resources" &&
+  grep -q 'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' <<<"$resources" ||
+  fail "the manifest is not the program's"
+zip=$windows_build/vexlora-$version-windows-x64.zip
+[ "$(unzip -Z1 "$zip" 2>/dev/null | sort | xargs)" = \
+  "vexlora-$version-windows-x64/ vexlora-$version-windows-x64/README.txt vexlora-$version-windows-x64/vexlora.exe" ] ||
+  fail "the zip holds: $(unzip -Z1 "$zip" 2>/dev/null | xargs)"
 
 start_xvfb || fail "Xvfb did not start"
 start_window_manager || fail "openbox did not start"
