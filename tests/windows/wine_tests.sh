@@ -75,6 +75,11 @@ mkdir -p "$WINEPREFIX"
 # One wineserver for the whole run, kept until the end: the prefix's services then start only once.
 "$wineserver" -p
 timeout 120 "$wine" wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 3 "$tmp/wineboot.log")"
+# Made afresh, the prefix keeps the services of its making beside those of its first use, and a desktop
+# started later then waits 10 s for a service that does not come; a server started anew avoids that.
+timeout 20 "$wineserver" -k >/dev/null 2>&1
+timeout 20 "$wineserver" -w >/dev/null 2>&1
+"$wineserver" -p
 lap "a Wine prefix made"
 
 # ---- The windowless tests and the trajectory ----
