@@ -23,8 +23,11 @@ set_source_files_properties(${_tests}/app/speed_text_test.cpp PROPERTIES COMPILE
                             "-include;${CMAKE_CURRENT_LIST_DIR}/posix_test_calls.h")
 add_executable(trajectory ${CMAKE_CURRENT_LIST_DIR}/trajectory.cpp)
 target_link_libraries(trajectory PRIVATE vexlora_motion vexlora_platform)
+# Looks at the running program's window through the system.
+add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
 # Not a test: the motion's steps per second, as bench/step_rate measures them on Linux.
 add_executable(step_rate ${PROJECT_SOURCE_DIR}/bench/step_rate.cpp)
 target_link_libraries(step_rate PRIVATE vexlora_motion)
-set_target_properties(board_tests motion_tests speed_text_tests trajectory step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
-add_custom_target(windows_tests ALL DEPENDS board_tests motion_tests speed_text_tests trajectory step_rate)
+set_target_properties(board_tests motion_tests speed_text_tests trajectory window_probe step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+add_custom_target(windows_tests ALL DEPENDS board_tests motion_tests speed_text_tests trajectory window_probe
+                  step_rate)

@@ -137,6 +137,24 @@ last="no screenshot"
 within 100 picture_ok || fail "first picture: $last"
 lap "first picture $(( ($(date +%s%N) - launched) / 1000000 )) ms after the launch"
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
+# Through the system, as another program sees it: the class, the title, 450 x 350 centred, a fixed frame
+# with a caption, the system menu and a minimise box (Windows adds the caption and the sibling clipping),
+# and the four controls at their places (an edit control draws its border itself and drops WS_BORDER).
+cat >"$tmp/probe.expected" <<'END'
+class MyWKlass
+title " Vexlora"
+size 450 350
+position 287 209
+screen 1024 768
+style 14ca0000
+control Button "Reset" 10 12 75 25 style 50001000
+control Button "Go" 10 64 75 25 style 50001000
+control Button "Visible" 10 110 75 25 style 50000003
+control Edit "0,5" 10 140 75 20 style 50000000
+controls 4
+END
+timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' >"$tmp/probe.txt"
+diff "$tmp/probe.expected" "$tmp/probe.txt" || fail "the main window, as the system shows it, differs (above)"
 # 450 x 350 with a frame of 3 pixels round the client area and a caption above it, centred on 1024 x 768.
 read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }')
 [ $((cx - 3)) -eq $(((1024 - 450) / 2)) ] && [ $((cy + 325 + 3 - 350)) -eq $(((768 - 350) / 2)) ] ||
