@@ -209,7 +209,10 @@ box_icon_ok() {
     [ "$(od -An -tu1 -v -w3 "$tmp/box.rgb" | awk '$1 > 150 && $2 < 90 && $3 < 90 { n++ } END { print n + 0 }')" -ge 100 ]
 }
 within 50 box_icon_ok || fail "the message box shows no error icon"
-click 47 24  # Reset, under the box: the owner is disabled
+# The box disables its owner, the main window, while it is up.
+style=$(timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' | sed -n 's/^style //p')
+[ "$style" = 1cca0000 ] || fail "the main window's style under the box is '$style', not disabled (1cca0000)"
+click 47 24  # Reset, under the box
 sleep 0.3
 [ "$(title)" = "Goal achieved!" ] || fail "a click on Reset reached the window under its box"
 xdotool key --clearmodifiers Return
