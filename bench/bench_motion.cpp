@@ -16,7 +16,7 @@ std::uint64_t BenchClock() { return BenchClockNow++; }
 
 void DealForRun() {
   NewGame();
-  RandomizeVelocities(0.5L);
+  RandomizeVelocities(0.5);
 }
 
 // One StepMotion per iteration. A fresh deal every 32768 steps keeps the tiles colliding as in the first
@@ -45,7 +45,7 @@ void BM_RunWithoutWindow(benchmark::State& state) {
   BenchClockNow = 1;
   std::uint64_t steps = 0, goals = 0, runs = 0;
   for (auto _ : state) {
-    const TWindowlessRun run = RunWithoutWindow(0.5L, 2'000'000);
+    const TWindowlessRun run = RunWithoutWindow(0.5, 2'000'000);
     steps += run.Steps;
     goals += run.EndedAtGoal;
     ++runs;
