@@ -46,8 +46,8 @@ constexpr TBits Infinity(bool negative) { return {IntegerBit, static_cast<std::u
 constexpr TBits DefaultNaN() { return {IntegerBit | QuietBit, SignBit | ExponentMask}; }
 
 // An operation on at least one NaN or refused encoding, as the x87 decides it: a refused encoding is invalid;
-// of two NaNs the one with the larger significand wins (the first on a tie), a quiet NaN over a signalling
-// one; the winner is made quiet.
+// of two NaNs a quiet one wins over a signalling one, then the larger significand, then the positive one,
+// whichever operand came first; the winner is made quiet.
 constexpr TBits PropagateNaN(TBits a, TBits b) {
   const bool aNaN = IsNaNBits(a), bNaN = IsNaNBits(b);
   if ((!aNaN && !IsFinite(a) && !IsInfinity(a)) || (!bNaN && !IsFinite(b) && !IsInfinity(b))) return DefaultNaN();
@@ -55,7 +55,8 @@ constexpr TBits PropagateNaN(TBits a, TBits b) {
   if (aNaN && bNaN) {
     const bool aQuiet = (a.Significand & QuietBit) != 0, bQuiet = (b.Significand & QuietBit) != 0;
     if (aQuiet != bQuiet) winner = aQuiet ? a : b;
-    else winner = b.Significand > a.Significand ? b : a;
+    else if (a.Significand != b.Significand) winner = b.Significand > a.Significand ? b : a;
+    else winner = IsNegative(a) ? b : a;
   } else if (bNaN) {
     winner = b;
   }
