@@ -15,8 +15,10 @@ namespace {
 
 using namespace trajectory;
 
-#ifdef VEXLORA_SHORT_TESTS
-const std::vector<std::uint64_t> Checkpoints = {4'000};  // sanitizers and emulators: the first checkpoint only
+#if defined(VEXLORA_EMULATED_TESTS)
+const std::vector<std::uint64_t> Checkpoints = {4'000, 200'000};  // an emulator: the first two checkpoints
+#elif defined(VEXLORA_SHORT_TESTS)
+const std::vector<std::uint64_t> Checkpoints = {4'000};  // sanitizers: the first checkpoint only
 #else
 const std::vector<std::uint64_t> Checkpoints = {4'000, 200'000, 2'000'000};
 #endif
@@ -34,14 +36,6 @@ void Print(const char* name, const TOutcome& outcome) {
     for (std::size_t i = 0; i < c.State.size(); ++i) std::printf("%s%s", i ? ", " : "", Show(c.State[i]).c_str());
     std::printf("}},\n");
   }
-}
-
-void ExpectSameStates(const TOutcome& a, const TOutcome& b, const std::string& what) {
-  ASSERT_EQ(a.Checkpoints.size(), b.Checkpoints.size());
-  for (std::size_t c = 0; c < a.Checkpoints.size(); ++c)
-    for (std::size_t i = 0; i < a.Checkpoints[c].State.size(); ++i)
-      EXPECT_EQ(Show(a.Checkpoints[c].State[i]), Show(b.Checkpoints[c].State[i]))
-          << what << ": value " << i << " (tile " << i / 4 + 1 << ") after " << a.Checkpoints[c].Steps << " steps";
 }
 
 class Trajectory : public testing::TestWithParam<std::size_t> {};
@@ -69,6 +63,18 @@ TEST_P(Trajectory, MatchesTheRecordedX87Run) {
 }
 
 #if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+namespace {
+
+void ExpectSameStates(const TOutcome& a, const TOutcome& b, const std::string& what) {
+  ASSERT_EQ(a.Checkpoints.size(), b.Checkpoints.size());
+  for (std::size_t c = 0; c < a.Checkpoints.size(); ++c)
+    for (std::size_t i = 0; i < a.Checkpoints[c].State.size(); ++i)
+      EXPECT_EQ(Show(a.Checkpoints[c].State[i]), Show(b.Checkpoints[c].State[i]))
+          << what << ": value " << i << " (tile " << i / 4 + 1 << ") after " << a.Checkpoints[c].Steps << " steps";
+}
+
+}  // namespace
+
 TEST_P(Trajectory, HardwareAndSoftwareTypesAgree) {
   const TScene& scene = Scenes()[GetParam()];
   const TOutcome hardware = RunScene<long double>(scene, Checkpoints);
