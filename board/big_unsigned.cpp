@@ -29,11 +29,11 @@ void BigMultiplyAdd(TBigUnsigned& n, std::uint64_t m, std::uint64_t add) {
   TrimBig(n);
 }
 
-void BigMultiplyPow10(TBigUnsigned& n, std::int64_t power) {
-  constexpr std::uint64_t Pow19 = 10'000'000'000'000'000'000ULL;
-  for (; power >= 19; power -= 19) BigMultiplyAdd(n, Pow19, 0);
+void BigMultiplyPow5(TBigUnsigned& n, std::int64_t power) {
+  constexpr std::uint64_t Pow27 = 7'450'580'596'923'828'125ULL;  // 5^27, the largest power of 5 in 63 bits
+  for (; power >= 27; power -= 27) BigMultiplyAdd(n, Pow27, 0);
   std::uint64_t rest = 1;
-  for (; power > 0; --power) rest *= 10;
+  for (; power > 0; --power) rest *= 5;
   BigMultiplyAdd(n, rest, 0);
 }
 
@@ -54,14 +54,51 @@ void BigShiftLeft(TBigUnsigned& n, std::size_t bits) {
   TrimBig(n);
 }
 
-void BigShiftRightOne(TBigUnsigned& n) {
-  for (std::size_t i = 0; i < n.Size; ++i)
-    n.Words[i] = (n.Words[i] >> 1) | (i + 1 < n.Size ? n.Words[i + 1] << 63 : 0);
-  TrimBig(n);
-}
-
 std::size_t BigBitLength(const TBigUnsigned& n) {
   return n.Size == 0 ? 0 : 64 * n.Size - static_cast<std::size_t>(std::countl_zero(n.Words[n.Size - 1]));
+}
+
+// Long division with 64-bit digits (Knuth's algorithm D): each quotient digit is estimated from the top two
+// words of the remainder and the top word of d, corrected at most twice, then multiplied out and subtracted.
+BigWide BigDivide(TBigUnsigned& n, const TBigUnsigned& d) {
+  const std::size_t dn = d.Size;
+  if (BigCompare(n, d) < 0) return 0;
+  const std::size_t m = n.Size - dn;
+  n.Words[n.Size] = 0;  // the dividend gets one more (zero) word on top
+  constexpr BigWide Base = BigWide{1} << 64;
+  const std::uint64_t top = d.Words[dn - 1];
+  BigWide quotient = 0;
+  for (std::size_t j = m + 1; j-- > 0;) {
+    const BigWide head = (BigWide{n.Words[j + dn]} << 64) | n.Words[j + dn - 1];
+    BigWide digit = head / top, rest = head % top;
+    while (digit >= Base || (dn >= 2 && digit * d.Words[dn - 2] > ((rest << 64) | n.Words[j + dn - 2]))) {
+      --digit;
+      rest += top;
+      if (rest >= Base) break;
+    }
+    std::uint64_t carry = 0, borrow = 0;
+    for (std::size_t i = 0; i <= dn; ++i) {
+      const BigWide product = i < dn ? digit * d.Words[i] + carry : BigWide{carry};
+      carry = static_cast<std::uint64_t>(product >> 64);
+      const auto low = static_cast<std::uint64_t>(product);
+      const std::uint64_t x = n.Words[i + j];
+      n.Words[i + j] = x - low - borrow;
+      borrow = (x < low || (x == low && borrow != 0)) ? 1 : 0;
+    }
+    if (borrow != 0) {  // one too many: add d back
+      --digit;
+      std::uint64_t add = 0;
+      for (std::size_t i = 0; i <= dn; ++i) {
+        const BigWide sum = BigWide{n.Words[i + j]} + (i < dn ? d.Words[i] : 0) + add;
+        n.Words[i + j] = static_cast<std::uint64_t>(sum);
+        add = static_cast<std::uint64_t>(sum >> 64);
+      }
+    }
+    quotient = (quotient << 64) | digit;
+  }
+  n.Size = dn + 1;
+  TrimBig(n);
+  return quotient;
 }
 
 int BigCompare(const TBigUnsigned& a, const TBigUnsigned& b) {
@@ -69,15 +106,4 @@ int BigCompare(const TBigUnsigned& a, const TBigUnsigned& b) {
   for (std::size_t i = a.Size; i-- > 0;)
     if (a.Words[i] != b.Words[i]) return a.Words[i] < b.Words[i] ? -1 : 1;
   return 0;
-}
-
-void BigSubtract(TBigUnsigned& a, const TBigUnsigned& b) {
-  std::uint64_t borrow = 0;
-  for (std::size_t i = 0; i < a.Size; ++i) {
-    const std::uint64_t bi = i < b.Size ? b.Words[i] : 0;
-    const std::uint64_t d = a.Words[i] - bi - borrow;
-    borrow = (a.Words[i] < bi || (a.Words[i] == bi && borrow != 0)) ? 1 : 0;
-    a.Words[i] = d;
-  }
-  TrimBig(a);
 }

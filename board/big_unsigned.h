@@ -15,10 +15,10 @@ struct TBigUnsigned {
 void BigSetSmall(TBigUnsigned& n, std::uint64_t v);
 // n = n * m + add.
 void BigMultiplyAdd(TBigUnsigned& n, std::uint64_t m, std::uint64_t add);
-void BigMultiplyPow10(TBigUnsigned& n, std::int64_t power);
+void BigMultiplyPow5(TBigUnsigned& n, std::int64_t power);
 void BigShiftLeft(TBigUnsigned& n, std::size_t bits);
-void BigShiftRightOne(TBigUnsigned& n);
 std::size_t BigBitLength(const TBigUnsigned& n);
 int BigCompare(const TBigUnsigned& a, const TBigUnsigned& b);  // -1, 0 or 1
-// a -= b, with a >= b.
-void BigSubtract(TBigUnsigned& a, const TBigUnsigned& b);
+// The quotient floor(n / d), which must be below 2^128 (d != 0); n is left holding the remainder. d's top
+// word must have its top bit set.
+unsigned __int128 BigDivide(TBigUnsigned& n, const TBigUnsigned& d);

@@ -1,5 +1,5 @@
-// Exact decimal to extended: the decimal value as a ratio of two big integers, 67 quotient bits by long
-// division, the remainder as the sticky bit, then the one rounding every extended result goes through.
+// Exact decimal to extended: the decimal value as a ratio of two big integers times a power of two, 67
+// quotient bits by long division, the remainder as the sticky bit, then the one rounding every result takes.
 #include "board/decimal_to_extended.h"
 
 #include <algorithm>
@@ -26,7 +26,10 @@ soft_extended::TBits DecimalToExtended(bool negative, const char* digits, std::s
   constexpr std::int64_t Far = 1'000'000'000'000;
   if (exponent > Far) return soft_extended::Infinity(negative);
   if (exponent < -Far) return soft_extended::Zero(negative);
-  const std::int64_t top = static_cast<std::int64_t>(std::min<std::size_t>(count, Far)) + exponent;
+  const std::int64_t length = static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(Far)
+                                  ? Far
+                                  : static_cast<std::int64_t>(count);
+  const std::int64_t top = length + exponent;
   if (top > 4933) return soft_extended::Infinity(negative);
   if (top < -4951) return soft_extended::Zero(negative);
 
@@ -52,24 +55,21 @@ soft_extended::TBits DecimalToExtended(bool negative, const char* digits, std::s
     BigMultiplyAdd(numerator, 10, 1);
     --power;
   }
+  // 10^power = 5^power * 2^power: the power of two only moves the binary exponent.
   BigSetSmall(denominator, 1);
-  if (power >= 0) BigMultiplyPow10(numerator, power);
-  else BigMultiplyPow10(denominator, -power);
+  if (power >= 0) BigMultiplyPow5(numerator, power);
+  else BigMultiplyPow5(denominator, -power);
 
   // Scaled by 2^shift, the quotient has 66 or 67 bits: 64 kept, a rounding bit and one more for the sticky.
-  const std::int64_t shift = static_cast<std::int64_t>(BigBitLength(denominator)) + 66 -
-                             static_cast<std::int64_t>(BigBitLength(numerator));
-  if (shift > 0) BigShiftLeft(numerator, static_cast<std::size_t>(shift));
-  else if (shift < 0) BigShiftLeft(denominator, static_cast<std::size_t>(-shift));
-  BigShiftLeft(denominator, 66);
-  soft_extended::u128 quotient = 0;
-  for (int bit = 66; bit >= 0; --bit) {
-    if (BigCompare(numerator, denominator) >= 0) {
-      BigSubtract(numerator, denominator);
-      quotient |= soft_extended::u128{1} << bit;
-    }
-    BigShiftRightOne(denominator);
-  }
+  std::int64_t shift = static_cast<std::int64_t>(BigBitLength(denominator)) + 66 -
+                       static_cast<std::int64_t>(BigBitLength(numerator));
+  // Both are then moved up alike until the denominator's top word is full, as the long division needs.
+  const std::int64_t denominatorBits = static_cast<std::int64_t>(BigBitLength(denominator)) + std::max<std::int64_t>(-shift, 0);
+  const std::int64_t fill = (64 - denominatorBits % 64) % 64;
+  BigShiftLeft(numerator, static_cast<std::size_t>(std::max<std::int64_t>(shift, 0) + fill));
+  BigShiftLeft(denominator, static_cast<std::size_t>(std::max<std::int64_t>(-shift, 0) + fill));
+  const soft_extended::u128 quotient = BigDivide(numerator, denominator);
   const soft_extended::u128 sticky = numerator.Size != 0 ? 1 : 0;
+  shift -= power;  // the value is (quotient + remainder) * 2^-shift
   return soft_extended::RoundPack(negative, static_cast<int>(soft_extended::Bias + 127 - shift), quotient | sticky);
 }

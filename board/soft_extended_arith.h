@@ -16,7 +16,7 @@ constexpr TBits AddSpecial(TBits a, TBits b, bool bNegative) {
 
 // a + b, or a - b when subtract. The larger magnitude goes first; both are placed 62 bits up in 128 so that
 // the sum cannot carry out, and what the smaller loses in alignment is kept as a sticky bit at the bottom.
-constexpr TBits Add(TBits a, TBits b, bool subtract) {
+VEXLORA_SOFT_INLINE constexpr TBits Add(TBits a, TBits b, bool subtract) {
   bool bNegative = IsNegative(b) != subtract;
   if (!IsFinite(a) || !IsFinite(b)) [[unlikely]]
     return AddSpecial(a, b, bNegative);
@@ -37,7 +37,7 @@ constexpr TBits Add(TBits a, TBits b, bool subtract) {
   return RoundPack(aNegative, ea + 2, sum);
 }
 
-constexpr TBits Multiply(TBits a, TBits b) {
+VEXLORA_SOFT_INLINE constexpr TBits Multiply(TBits a, TBits b) {
   const bool negative = IsNegative(a) != IsNegative(b);
   if (!IsFinite(a) || !IsFinite(b)) [[unlikely]] {
     if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);
@@ -67,6 +67,9 @@ constexpr TBits Divide(TBits a, TBits b) {
   sb <<= zb;
   ea -= za;
   eb -= zb;
+  if (sb == IntegerBit) {  // a power of two, as in halving an overlap: no division needed
+    return RoundPack(negative, ea - eb + Bias, u128{sa} << 64);
+  }
   // 128 quotient bits in two long divisions of 64 bits each; the last remainder becomes the sticky bit.
   const bool smaller = sa < sb;  // then the first quotient word needs one more bit of the dividend
   const u128 first = (u128{sa} << (smaller ? 64 : 63));

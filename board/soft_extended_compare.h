@@ -11,7 +11,7 @@ enum class TOrder { Less, Equal, Greater, Unordered };
 // least normal with the same exponent field, so a pseudo-denormal equals the normal of the same value.
 constexpr u128 MagnitudeKey(TBits x) { return (u128(EffectiveExponent(x)) << 64) | x.Significand; }
 
-constexpr TOrder Compare(TBits a, TBits b) {
+VEXLORA_SOFT_INLINE constexpr TOrder Compare(TBits a, TBits b) {
   if (IsUnordered(a) || IsUnordered(b)) [[unlikely]]
     return TOrder::Unordered;
   const bool aZero = ExponentOf(a) == 0 && a.Significand == 0, bZero = ExponentOf(b) == 0 && b.Significand == 0;

@@ -22,7 +22,7 @@ constexpr TBits FromInteger(I v) {
 }
 
 constexpr TBits FromDouble(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = __builtin_bit_cast(std::uint64_t, v);  // std::bit_cast is missing from older libc++
   const bool negative = (bits >> 63) != 0;
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((1ULL << 52) - 1);

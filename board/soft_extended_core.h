@@ -4,6 +4,13 @@
 #include <bit>
 #include <cstdint>
 
+// The motion's few operations are worth inlining into it whole: its constant operands then fold away.
+#if defined(__GNUC__)
+#define VEXLORA_SOFT_INLINE [[gnu::always_inline]] inline
+#else
+#define VEXLORA_SOFT_INLINE inline
+#endif
+
 namespace soft_extended {
 
 using u128 = unsigned __int128;
@@ -66,7 +73,7 @@ constexpr TBits PropagateNaN(TBits a, TBits b) {
 
 // Rounds sig * 2^(exponent - Bias - 127) (sig != 0) to the extended format: once, to nearest with ties to
 // even, to 64 bits or fewer where the result is subnormal; beyond the largest finite value it is infinite.
-constexpr TBits RoundPack(bool negative, int exponent, u128 sig) {
+VEXLORA_SOFT_INLINE constexpr TBits RoundPack(bool negative, int exponent, u128 sig) {
   const auto high = static_cast<std::uint64_t>(sig >> 64);
   const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sig));
   sig <<= shift;

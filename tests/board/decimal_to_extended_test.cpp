@@ -74,7 +74,7 @@ std::string MidpointDigits(TBits x, std::int64_t* exponent) {
     BigShiftLeft(n, static_cast<std::size_t>(e));
     *exponent = 0;
   } else {
-    for (int k = 0; k < -e; ++k) BigMultiplyAdd(n, 5, 0);  // 2^e = 5^-e * 10^e
+    BigMultiplyPow5(n, -e);  // 2^e = 5^-e * 10^e
     *exponent = e;
   }
   return DecimalDigits(n);
