@@ -4,4 +4,6 @@
 
 #include "motion/step_motion_of.h"
 
-void StepMotion() { StepTilesOf<Real>(Tiles, FieldRect); }
+// Inlined whole, the step works on the game state's own addresses: the compiler then knows that the tiles
+// and the field do not overlap and keeps the bounds in registers.
+[[gnu::flatten]] void StepMotion() { StepTilesOf<Real>(Tiles, FieldRect); }
