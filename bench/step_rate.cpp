@@ -24,13 +24,13 @@ int main(int argc, char** argv) {
   SetRandomClock(RateClock);
   FieldRect = PlayingField;
   std::vector<double> rates;
-  long double sum = 0;
+  Real sum = 0;
   for (int round = 0; round < rounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < steps; ++i) {
       if (i % 32768 == 0) {
         NewGame();
-        RandomizeVelocities(0.5L);
+        RandomizeVelocities(0.5);
       }
       StepMotion();
     }
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     std::printf("round %d: %.0f steps/s\n", round + 1, rates.back());
   }
   std::sort(rates.begin(), rates.end());
-  std::printf("median %.0f steps/s over %d rounds of %ld steps (position sum %.3Lf)\n", rates[rates.size() / 2],
-              rounds, steps, sum);
+  std::printf("median %.0f steps/s over %d rounds of %ld steps (position sum %.3f)\n", rates[rates.size() / 2],
+              rounds, steps, static_cast<double>(sum));
   return 0;
 }

@@ -11,11 +11,18 @@ add_executable(board_tests
   ${_tests}/board/random_test.cpp ${_tests}/board/velocities_test.cpp ${_tests}/board/solvability_test.cpp
   ${_tests}/board/deal_test.cpp ${_tests}/board/round_coord_test.cpp ${_tests}/board/goal_test.cpp)
 target_link_libraries(board_tests PRIVATE vexlora_board gtest_main)
+target_include_directories(board_tests PRIVATE ${PROJECT_SOURCE_DIR})
+add_executable(soft_extended_tests ${_tests}/board/soft_extended_test.cpp ${_tests}/board/decimal_to_extended_test.cpp)
+target_link_libraries(soft_extended_tests PRIVATE vexlora_board gtest_main)
+target_include_directories(soft_extended_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(motion_tests
   ${_tests}/motion/step_motion_test.cpp ${_tests}/motion/motion_invariants_test.cpp
   ${_tests}/motion/windowless_run_test.cpp)
 target_link_libraries(motion_tests PRIVATE vexlora_motion gtest_main)
 target_include_directories(motion_tests PRIVATE ${PROJECT_SOURCE_DIR})
+add_executable(trajectory_tests ${_tests}/motion/trajectory_test.cpp)
+target_link_libraries(trajectory_tests PRIVATE vexlora_motion gtest_main)
+target_include_directories(trajectory_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(speed_text_tests ${_tests}/app/speed_text_test.cpp ${CMAKE_CURRENT_LIST_DIR}/speed_text_locale_test.cpp)
 target_link_libraries(speed_text_tests PRIVATE vexlora_speed_text gtest_main)
 # The test's scratch locale is built with POSIX tools that Windows lacks; there that one test skips.
@@ -28,6 +35,7 @@ add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
 # Not a test: the motion's steps per second, as bench/step_rate measures them on Linux.
 add_executable(step_rate ${PROJECT_SOURCE_DIR}/bench/step_rate.cpp)
 target_link_libraries(step_rate PRIVATE vexlora_motion)
-set_target_properties(board_tests motion_tests speed_text_tests trajectory window_probe step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
-add_custom_target(windows_tests ALL DEPENDS board_tests motion_tests speed_text_tests trajectory window_probe
-                  step_rate)
+set_target_properties(board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests trajectory window_probe
+                      step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+add_custom_target(windows_tests ALL DEPENDS board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests
+                  trajectory window_probe step_rate)

@@ -1,5 +1,5 @@
 // The speed text under a locale whose decimal separator is a comma, as Windows's C runtime offers one: the
-// program never changes its locale, but the grammar must not follow one if it were changed.
+// program never changes its locale, but the grammar and its conversion must not follow one if it were changed.
 #include <gtest/gtest.h>
 
 #include <clocale>

@@ -7,21 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "board/game_state.h"
+#include "board/real.h"
 #include "motion/step_motion.h"
 #include "platform/win32.h"
 
 namespace {
 
-void PrintExtended(const char* name, int tile, long double value) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &value, sizeof value);  // little-endian: 8 mantissa bytes, then 2 of sign and exponent
-  std::uint64_t mantissa = 0;
-  std::memcpy(&mantissa, bytes, 8);
-  const unsigned top = bytes[8] | (bytes[9] << 8);
-  std::printf("%s%d %04x %016" PRIx64 "\n", name, tile, top, mantissa);
+void PrintExtended(const char* name, int tile, Real value) {
+  const soft_extended::TBits bits = BitsOfReal(value);
+  std::printf("%s%d %04x %016" PRIx64 "\n", name, tile, static_cast<unsigned>(bits.SignExponent),
+              static_cast<std::uint64_t>(bits.Significand));
 }
 
 long Steps = 0;
@@ -38,13 +35,14 @@ int main(int argc, char** argv) {
   FieldRect = PlayingField;
   // The tiles on the cells 1 2 _ / 4 5 3, with velocities that no short pattern repeats.
   const int cells[TileCount + 1][2] = {{0, 0}, {0, 0}, {1, 0}, {2, 1}, {0, 1}, {1, 1}};
-  const long double velocities[TileCount + 1][2] = {
-      {0, 0}, {0.731L, -0.219L}, {-0.4421L, 0.9173L}, {0.113L, 0.5551L}, {-0.8765L, -0.3333L}, {0.2718L, -0.6931L}};
+  // Velocities in ten-thousandths of a pixel per step, divided in the motion's own type.
+  const int velocities[TileCount + 1][2] = {
+      {0, 0}, {7310, -2190}, {-4421, 9173}, {1130, 5551}, {-8765, -3333}, {2718, -6931}};
   for (int n = 1; n <= TileCount; ++n) {
     Tiles[n].X = FieldRect.Left + cells[n][0] * TileSize;
     Tiles[n].Y = FieldRect.Top + cells[n][1] * TileSize;
-    Tiles[n].VX = velocities[n][0];
-    Tiles[n].VY = velocities[n][1];
+    Tiles[n].VX = Real(velocities[n][0]) / Real(10000);
+    Tiles[n].VY = Real(velocities[n][1]) / Real(10000);
     Tiles[n].Image = nullptr;
   }
   HANDLE thread = CreateThread(nullptr, 0, StepAll, nullptr, 0, nullptr);
