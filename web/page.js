@@ -228,6 +228,7 @@
       const canvas = document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
+      canvas.className = 'client';
       canvas.tabIndex = 0;
       canvas.setAttribute('role', 'img');
       canvas.setAttribute('aria-label', title.trim());

@@ -3,7 +3,9 @@
 // OUTDIR/font_atlas.cpp: the glyphs of every font the program asks for, drawn by the desktop's font code, so
 //   the page's text has the desktop's pixels (the browser has neither fontconfig nor the installed faces);
 // OUTDIR/favicon.png and OUTDIR/icon-192.png, OUTDIR/icon-512.png: the program's icon for the page and its
-//   manifest, from the same drawing as the window's icon.
+//   manifest, from the same drawing as the window's icon;
+// OUTDIR/tiles.json: the five tile pictures as the desktop draws them (0x00BBGGRR, row after row), which the
+//   page's test looks for on the page's canvas.
 #include <png.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "drawing/main_icon.h"
+#include "drawing/tile_images.h"
+#include "board/game_state.h"
 #include "platform/core/font.h"
 #include "platform/win32.h"
 
@@ -146,6 +150,24 @@ bool WriteIcon(const std::filesystem::path& file, int size) {
   return written;
 }
 
+bool WriteTiles(const std::filesystem::path& file) {
+  std::ofstream out(file);
+  out << "{\"size\": " << TileSize << ", \"tiles\": [";
+  for (int n = 1; n <= TileCount; ++n) {
+    TBitmap image;
+    DrawTileImage(image, n, RECT{0, 0, TileSize - 1, TileSize - 1});
+    out << (n > 1 ? ",\n" : "\n") << "[";
+    for (int y = 0; y < TileSize; ++y) {
+      for (int x = 0; x < TileSize; ++x) {
+        out << (x + y > 0 ? "," : "") << (static_cast<std::uint32_t>(image.Canvas->Pixel(x, y)) & 0xFFFFFFu);
+      }
+    }
+    out << "]";
+  }
+  out << "]}\n";
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +183,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool ok = WriteAtlas(outdir / "font_atlas.cpp") && WriteIcon(outdir / "favicon.png", 32) &&
-                  WriteIcon(outdir / "icon-192.png", 192) && WriteIcon(outdir / "icon-512.png", 512);
+                  WriteIcon(outdir / "icon-192.png", 192) && WriteIcon(outdir / "icon-512.png", 512) && WriteTiles(outdir / "tiles.json");
   return ok ? 0 : 1;
 }
