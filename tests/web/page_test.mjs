@@ -71,23 +71,32 @@ async function mainPicture(page) {
 
 const at = (pic, x, y) => pic.px[y * pic.width + x];
 
-// Where tile picture n matches the field best: its top-left in frame pixels and the share of its pixels that
-// match (tiles drawn later may cover part of it).
+// Where tile picture n stands in the field: the position where most of its digit's pixels match (the digits
+// are what tells one tile from another), with the share of its digit and of its whole picture that match there
+// (tiles drawn later may cover part of it).
 function findTile(pic, n) {
   const tile = reference.tiles[n - 1];
-  let best = {x: 0, y: 0, share: 0};
+  // The digit's box: its pixels and the yellow between and around them (the field is black like a digit).
+  let [l, t, r, b] = [TileSize, TileSize, 0, 0];
+  for (let i = 0; i < tile.length; ++i) {
+    if (tile[i] === Yellow || tile[i] === Red) continue;
+    [l, t, r, b] = [Math.min(l, i % TileSize), Math.min(t, Math.floor(i / TileSize)), Math.max(r, i % TileSize), Math.max(b, Math.floor(i / TileSize))];
+  }
+  const digit = [];
+  for (let y = t - 1; y <= b + 1; ++y) for (let x = l - 1; x <= r + 1; ++x) digit.push(y * TileSize + x);
+  let best = {x: 0, y: 0, digit: 0, share: 0};
   for (let y = Field.top - TileSize / 2; y <= Field.bottom - TileSize / 2; ++y) {
     for (let x = Field.left - TileSize / 2; x <= Field.right - TileSize / 2; ++x) {
       let same = 0;
-      for (let ty = 0; ty < TileSize; ty += 2) {
-        for (let tx = 0; tx < TileSize; tx += 2) {
-          if (at(pic, PanelWidth + x + tx, y + ty) === tile[ty * TileSize + tx]) same++;
-        }
-      }
-      const share = same / (TileSize * TileSize / 4);
-      if (share > best.share) best = {x, y, share};
+      for (const i of digit) if (at(pic, PanelWidth + x + i % TileSize, y + Math.floor(i / TileSize)) === tile[i]) same++;
+      if (same / digit.length > best.digit) best = {x, y, digit: same / digit.length, share: 0};
     }
   }
+  let same = 0;
+  for (let i = 0; i < tile.length; ++i) {
+    if (at(pic, PanelWidth + best.x + i % TileSize, best.y + Math.floor(i / TileSize)) === tile[i]) same++;
+  }
+  best.share = same / tile.length;
   return best;
 }
 
@@ -128,8 +137,8 @@ function goalLayoutShown(pic) {
     const found = findTile(pic, n);
     // Within half a cell of its goal cell; a tile half a cell off may be drawn either side of the middle.
     const dx = found.x - (Field.left + (n - 1) % 3 * TileSize), dy = found.y - (Field.top + Math.floor((n - 1) / 3) * TileSize);
-    if (found.share < 0.6 || Math.abs(dx) > TileSize / 2 || Math.abs(dy) > TileSize / 2) {
-      console.log(`     tile ${n} found at (${found.x}, ${found.y}) matching ${found.share.toFixed(2)}`);
+    if (found.digit < 0.9 || found.share < 0.6 || Math.abs(dx) > TileSize / 2 || Math.abs(dy) > TileSize / 2) {
+      console.log(`     tile ${n} found at (${found.x}, ${found.y}) digit ${found.digit.toFixed(2)}, picture ${found.share.toFixed(2)}`);
       return false;
     }
   }
