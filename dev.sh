@@ -10,6 +10,7 @@
 #   ./dev.sh deps       only install what is missing for all of the above
 #   ./dev.sh web        build the browser build into build-web/ and serve it on http://127.0.0.1:8765/
 #   ./dev.sh web-build  only build it
+#   ./dev.sh web-test   only the browser build's tests (part of ./dev.sh test)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -157,6 +158,9 @@ case "${1:-}" in
     web_build OFF
     echo "the site is in $WEB_SITE_DIR/"
     ;;
+  web-test)
+    web_tests
+    ;;
   web)
     install_missing "${WEB_PACKAGES[@]}"
     web_build OFF
@@ -199,7 +203,7 @@ case "${1:-}" in
     web_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | deps | web | web-build" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | deps | web | web-build | web-test" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 // (site_assets). Serves the site on a free port of 127.0.0.1 with web/serve.py, drives the page with
 // playwright-core, and fails with a line on the first thing that is not as it should be.
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -145,6 +146,23 @@ function goalLayoutShown(pic) {
   return true;
 }
 
+// A host that sends neither header: the page says why the program cannot start there.
+function startPlainServer() {
+  const plain = createServer((req, res) => {
+    const name = new URL(req.url, 'http://host').pathname.replace(/^\/$/, '/index.html').slice(1);
+    try {
+      const body = readFileSync(join(siteDir, name.replace(/[^\w.-]/g, '')));
+      const type = {html: 'text/html', js: 'text/javascript', css: 'text/css', wasm: 'application/wasm'}[name.split('.').pop()];
+      res.writeHead(200, type ? {'Content-Type': type} : {});
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  return new Promise((resolve) => plain.listen(0, '127.0.0.1', () => resolve(plain)));
+}
+
 const {server, url} = await startServer();
 const profile = mkdtempSync(join(tmpdir(), 'vexlora-chromium-'));
 let context;
@@ -157,6 +175,14 @@ try {
     viewport: {width: 1024, height: 768},
   });
   const page = context.pages()[0] || await context.newPage();
+  const plain = await startPlainServer();
+  await page.goto(`http://127.0.0.1:${plain.address().port}/`);
+  const notice = await page.locator('#notice').innerText();
+  check(notice.includes('Vexlora cannot start on this page.') && notice.includes('Cross-Origin-Opener-Policy: same-origin') &&
+        notice.includes('Cross-Origin-Embedder-Policy: require-corp'), 'without the two headers the page says which it needs');
+  check((await page.locator('.window').count()) === 0, 'without them no window appears');
+  plain.close();
+
   const consoleErrors = [];
   page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
   page.on('pageerror', (e) => consoleErrors.push(e.message));
