@@ -93,6 +93,11 @@
     return [Math.floor((e.clientX - r.left) * w.width / r.width), Math.floor((e.clientY - r.top) * w.height / r.height)];
   }
 
+  function dialogOf(w) {
+    for (const other of windows.values()) if (other.ownerId === w.id) return other;
+    return null;
+  }
+
   function activate(w) {
     for (const other of windows.values()) other.section.classList.toggle('active', other === w);
   }
@@ -121,8 +126,11 @@
     c.addEventListener('pointerdown', (e) => {
       if (e.button !== 0) return;
       c.setPointerCapture(e.pointerId);
-      c.focus();
-      activate(w);
+      // While a dialog of this window is up, it keeps the keyboard, as a desktop keeps it in a modal dialog;
+      // the click itself still goes to the program, which does not let the window take it.
+      const dialog = dialogOf(w);
+      (dialog || w).canvas.focus();
+      activate(dialog || w);
       const [x, y] = clientPoint(w, e);
       send(w.id, Input.MouseDown, x, y, 0, modsOf(e));
       e.preventDefault();

@@ -253,7 +253,8 @@ try {
         'the box has the keyboard');
   const before = await mainPicture(page);
   await clickMain(page, Controls.reset);
-  await page.locator('.window.dialog canvas.client').focus();
+  check(await page.locator('.window.dialog canvas.client').evaluate((c) => c === document.activeElement),
+        'the box keeps the keyboard after a click on the main window');
   await page.keyboard.press('Enter');
   await until('the box to close', async () => (await box.count()) === 0);
   const after = await mainPicture(page);
