@@ -48,6 +48,9 @@ def main():
         return 1
     handler = functools.partial(SiteHandler, directory=args.folder)
     server = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
+    # A browser keeps its connections open: the server ends at once without waiting for them.
+    server.daemon_threads = True
+    server.block_on_close = False
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print(f"http://{args.bind}:{server.server_address[1]}/", flush=True)
     try:
