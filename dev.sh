@@ -7,6 +7,7 @@
 #   ./dev.sh test       install what is missing, build, run every test: plainly, then under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
 #   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh stats      how long a run takes, over 10,000 deals: docs/goal_stats.svg and its figures
 #   ./dev.sh deps       only install what is missing for all of the above
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,12 +20,15 @@ RUN_PACKAGES=(
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The picture of how long a run takes, on top of building.
+STATS_PACKAGES=(gnuplot-nox)
 # Testing, on top of both.
 TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" make
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps desktop-file-utils appstream
+  "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
 
@@ -129,6 +133,16 @@ case "${1:-}" in
     (cd "$RUN_DIR" && cpack -G DEB >/dev/null)
     ls "$RUN_DIR"/vexlora_*.deb
     ;;
+  stats)
+    install_missing "${RUN_PACKAGES[@]}" "${STATS_PACKAGES[@]}"
+    # goal_stats alone, optimised as the program is, in a folder of its own.
+    [ -f build-stats/CMakeCache.txt ] ||
+      cmake -G Ninja -S . -B build-stats -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_SDL=OFF \
+        >/dev/null
+    cmake --build build-stats --target goal_stats
+    bench/goal_stats_plot.sh build-stats/bench/goal_stats 10000 20000000 docs/goal_stats.svg
+    echo "drawn: docs/goal_stats.svg"
+    ;;
   quick)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
@@ -139,7 +153,7 @@ case "${1:-}" in
     sanitizer_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | deps" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | stats | test | quick | deps" >&2
     exit 2
     ;;
 esac

@@ -21,16 +21,21 @@ namespace {
 
 constexpr int GraceSeconds = 10;
 
+// The test that runs, as "Suite.Name": set when it starts, as GoogleTest's own record of it cannot be read
+// while a failure is being reported (it is locked then).
+std::string currentTest;
+
 [[noreturn]] void EndProcess(const std::string& why) {
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::printf("[  FAILED  ] %s%s%s: %s\n", test != nullptr ? test->test_suite_name() : "",
-              test != nullptr ? "." : "", test != nullptr ? test->name() : "", why.c_str());
+  std::printf("[  FAILED  ] %s: %s\n", currentTest.c_str(), why.c_str());
   std::fflush(stdout);
   std::fflush(stderr);
   _exit(1);
 }
 
 class EndOnFailure : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo& test) override {
+    currentTest = std::string(test.test_suite_name()) + "." + test.name();
+  }
   // Called after GoogleTest's own printer has reported the failure (listeners are called in the order
   // they were added, the printer first).
   void OnTestPartResult(const testing::TestPartResult& result) override {
