@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     StatsClockNow = firstSeed + static_cast<std::uint64_t>(i);
     const double runStart = ProcessorSeconds();
-    const TWindowlessRun run = RunWithoutWindow(0.5L, limit);
+    const TWindowlessRun run = RunWithoutWindow(0.5, limit);
     const double runSeconds = ProcessorSeconds() - runStart;
     if (verbose)
       std::printf("seed %llu steps %llu %s seconds %.6f\n", static_cast<unsigned long long>(StatsClockNow),
