@@ -9,7 +9,7 @@
 #   ./dev.sh quick      only the plain build and its tests
 #   ./dev.sh arm64      cross-compile the board, the motion, their tests and measuring programs for 64-bit ARM
 #                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
-#   ./dev.sh stats      how long a run takes, over 10,000 deals: docs/goal_stats.svg and its figures
+#   ./dev.sh stats [N]  how long a run takes, over N deals (10,000): docs/goal_stats.svg and its figures
 #   ./dev.sh deps       only install what is missing for all of the above
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -167,7 +167,9 @@ case "${1:-}" in
       cmake -G Ninja -S . -B build-stats -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_SDL=OFF \
         >/dev/null
     cmake --build build-stats --target goal_stats
-    bench/goal_stats_plot.sh build-stats/bench/goal_stats 10000 20000000 docs/goal_stats.svg
+    # About 1.1 million steps a deal on average: some 30 minutes of processor time for 10,000 deals, spread
+    # over every processor.
+    bench/goal_stats_plot.sh build-stats/bench/goal_stats "${2:-10000}" 20000000 docs/goal_stats.svg
     echo "drawn: docs/goal_stats.svg"
     ;;
   quick)
