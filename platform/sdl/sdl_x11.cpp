@@ -127,7 +127,8 @@ Uint32 DestroyedWindow(const SDL_SysWMmsg& msg) {
   const Window gone = msg.msg.x11.event.xdestroywindow.window;
   std::lock_guard<std::mutex> lock(windowsLock);
   for (const auto& [window, id] : ourWindows) {
-    if (window != gone) continue;
+    // A window we destroyed ourselves is no longer SDL's when its DestroyNotify is read.
+    if (window != gone || SDL_GetWindowFromID(id) == nullptr) continue;
     destroyedWindows.push_back(id);
     return id;
   }
@@ -138,9 +139,8 @@ void BeforeDestroy(SDL_Window* window) {
   {
     std::lock_guard<std::mutex> lock(windowsLock);
     const Uint32 id = SDL_GetWindowID(window);
-    if (xDisplay == nullptr || std::find(destroyedWindows.begin(), destroyedWindows.end(), id) == destroyedWindows.end()) {
-      return;
-    }
+    const bool destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), id) != destroyedWindows.end();
+    if (xDisplay == nullptr || !destroyed) return;
   }
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -24,8 +24,8 @@ void WatchForLostDisplay();
 
 // Another client may destroy a window of ours (XDestroyWindow, as `xdotool windowclose` or a window manager
 // gone wrong do): the window is gone as if closed. For an SDL_SYSWMEVENT (which Attach turns on): the SDL id
-// of a window of ours that was destroyed, 0 for any other event. A window we destroy ourselves is no longer
-// SDL's by the time its DestroyNotify is read.
+// of a window of ours that another client destroyed, 0 for any other event (a window we destroy ourselves
+// is no longer SDL's by the time its DestroyNotify is read).
 Uint32 DestroyedWindow(const SDL_SysWMmsg& msg);
 // After SDL's events have been handled: the errors about no window at all that came with them, unless a
 // window of ours was destroyed (SDL's questions to the dead window then end in such requests).
