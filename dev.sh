@@ -11,6 +11,9 @@
 #                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
 #   ./dev.sh stats [N]  how long a run takes, over N deals (10,000): docs/goal_stats.svg and its figures
 #   ./dev.sh deps       only install what is missing for all of the above
+#   ./dev.sh web        build the browser build into build-web/ and serve it on http://127.0.0.1:8765/
+#   ./dev.sh web-build  only build it
+#   ./dev.sh web-test   only the browser build's tests (part of ./dev.sh test)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,6 +36,19 @@ TEST_PACKAGES=(
   "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
+
+# The browser build: Debian's emscripten, offline with its own frozen cache (its tools run on node and need
+# node-acorn), the desktop's font and PNG libraries for what the page takes from the desktop at build time,
+# GoogleTest's source for the tests, Chromium for the page's test. npm comes with some builds of nodejs and
+# is a package of its own in others (see web_npm).
+WEB_PACKAGES=(
+  g++ cmake ninja-build pkg-config python3
+  emscripten node-acorn nodejs chromium googletest
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+)
+WEB_TOOLS_DIR=build-wasm/host
+WEB_BUILD_DIR=build-wasm/em
+WEB_SITE_DIR=build-web
 
 # The program alone, optimised, in a folder of its own: switching between running and testing rebuilds nothing.
 RUN_DIR=build-run
@@ -105,6 +121,39 @@ sanitizer_tests() {
     run_ctest build-tsan -E 'speed_text_fuzz'
 }
 
+# Emscripten's JavaScript tools find acorn among Debian's node modules only through NODE_PATH.
+web_env() {
+  export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
+}
+
+web_npm() {
+  command -v npm >/dev/null || install_missing npm
+}
+
+web_build() {  # web_build ON|OFF (the tests too)
+  web_env
+  # What the page takes from the desktop: the glyphs of the program's fonts and the icon's pictures.
+  [ -f "$WEB_TOOLS_DIR/CMakeCache.txt" ] ||
+    cmake -G Ninja -S . -B "$WEB_TOOLS_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_SDL=OFF \
+      -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
+  cmake --build "$WEB_TOOLS_DIR" --target site_assets
+  "$WEB_TOOLS_DIR/web/site_assets" build-wasm/assets
+  emcmake cmake -G Ninja -S . -B "$WEB_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DVEXLORA_WEB_ASSETS="$PWD/build-wasm/assets" -DVEXLORA_SITE_DIR="$PWD/$WEB_SITE_DIR" \
+    -DVEXLORA_WITH_TESTS="$1" >/dev/null
+  cmake --build "$WEB_BUILD_DIR" -j "$(nproc)"
+}
+
+web_tests() {
+  echo "== Browser build: the board and motion tests under node, the page in Chromium"
+  install_missing "${WEB_PACKAGES[@]}"
+  web_npm
+  web_build ON
+  # playwright-core drives Debian's Chromium; no browser of its own is downloaded.
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+  run_ctest "$WEB_BUILD_DIR"
+}
+
 # The cross build for 64-bit ARM, whose long double is not the x87 type: the motion runs on the software
 # extended type there and its tests check it against the trajectories recorded from the x86 hardware type.
 # The target's GoogleTest and Google Benchmark are Debian's arm64 packages, installed beside the native ones.
@@ -131,8 +180,22 @@ arm64_tests() {
 
 case "${1:-}" in
   deps)
-    install_missing "${TEST_PACKAGES[@]}"
+    install_missing "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    web_npm
     install_arm64
+    ;;
+  web-build)
+    install_missing "${WEB_PACKAGES[@]}"
+    web_build OFF
+    echo "the site is in $WEB_SITE_DIR/"
+    ;;
+  web-test)
+    web_tests
+    ;;
+  web)
+    install_missing "${WEB_PACKAGES[@]}"
+    web_build OFF
+    exec python3 web/serve.py --port 8765 "$WEB_SITE_DIR"
     ;;
   run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -181,12 +244,13 @@ case "${1:-}" in
     plain_tests
     sanitizer_tests
     arm64_tests
+    web_tests
     ;;
   arm64)
     arm64_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | stats | test | quick | arm64 | deps" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | stats | test | quick | arm64 | deps | web | web-build | web-test" >&2
     exit 2
     ;;
 esac
