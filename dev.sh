@@ -7,6 +7,8 @@
 #   ./dev.sh test       install what is missing, build, run every test: plainly, then under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
 #   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh windows    the Windows program, cross-compiled with mingw-w64 into build-windows/: vexlora.exe,
+#                       vexlora-<version>-windows-x64.zip and the installer vexlora-<version>-setup.exe
 #   ./dev.sh arm64      cross-compile the board, the motion, their tests and measuring programs for 64-bit ARM
 #                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
 #   ./dev.sh stats [N]  how long a run takes, over N deals (10,000): docs/goal_stats.svg and its figures
@@ -36,6 +38,10 @@ TEST_PACKAGES=(
   "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
+# The Windows program: the cross compiler with POSIX threads (std::thread), GoogleTest's source for the
+# cross-built tests, Wine (64-bit only: the installer is a 64-bit one) to run them, NSIS and zip to package.
+WINDOWS_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix googletest nsis zip unzip wine wine64)
+TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 
 # The browser build: Debian's emscripten, offline with its own frozen cache (its tools run on node and need
 # node-acorn), the desktop's font and PNG libraries for what the page takes from the desktop at build time,
@@ -119,6 +125,22 @@ sanitizer_tests() {
   build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEXLORA_SANITIZE=thread -DVEXLORA_WITH_BENCH=OFF -DVEXLORA_WITH_SDL=OFF
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SAN_DIR/tsan.supp" \
     run_ctest build-tsan -E 'speed_text_fuzz'
+}
+
+WINDOWS_DIR=build-windows
+windows_build() {
+  [ -f "$WINDOWS_DIR/CMakeCache.txt" ] ||
+    cmake -S . -B "$WINDOWS_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
+      -DVEXLORA_WITH_SDL=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
+  cmake --build "$WINDOWS_DIR" -j "$(nproc)"
+}
+
+# The Windows build under Wine, on its own X server and Wine prefix; the trajectory is compared with build/'s.
+windows_tests() {
+  echo "== Windows, under Wine"
+  windows_build
+  cmake --build build --target trajectory -j "$(nproc)"
+  timeout 900 tests/windows/wine_tests.sh "$WINDOWS_DIR" build
 }
 
 # Emscripten's JavaScript tools find acorn among Debian's node modules only through NODE_PATH.
@@ -235,6 +257,11 @@ case "${1:-}" in
     bench/goal_stats_plot.sh build-stats/bench/goal_stats "${2:-10000}" 20000000 docs/goal_stats.svg
     echo "drawn: docs/goal_stats.svg"
     ;;
+  windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    windows_build
+    ls "$WINDOWS_DIR"/vexlora.exe "$WINDOWS_DIR"/vexlora-*-windows-x64.zip "$WINDOWS_DIR"/vexlora-*-setup.exe
+    ;;
   quick)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
@@ -242,6 +269,7 @@ case "${1:-}" in
   test)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
+    windows_tests
     sanitizer_tests
     arm64_tests
     web_tests
@@ -250,7 +278,7 @@ case "${1:-}" in
     arm64_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | stats | test | quick | arm64 | deps | web | web-build | web-test" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | windows | stats | test | quick | arm64 | deps | web | web-build | web-test" >&2
     exit 2
     ;;
 esac
