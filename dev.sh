@@ -11,6 +11,7 @@
 #                       vexlora-<version>-windows-x64.zip and the installer vexlora-<version>-setup.exe
 #   ./dev.sh arm64      cross-compile the board, the motion, their tests and measuring programs for 64-bit ARM
 #                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
+#   ./dev.sh stats [N]  how long a run takes, over N deals (10,000): docs/goal_stats.svg and its figures
 #   ./dev.sh deps       only install what is missing for all of the above
 #   ./dev.sh web        build the browser build into build-web/ and serve it on http://127.0.0.1:8765/
 #   ./dev.sh web-build  only build it
@@ -26,12 +27,15 @@ RUN_PACKAGES=(
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The picture of how long a run takes, on top of building.
+STATS_PACKAGES=(gnuplot-nox)
 # Testing, on top of both.
 TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" make
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps desktop-file-utils appstream
+  "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
 # The Windows program: the cross compiler with POSIX threads (std::thread), GoogleTest's source for the
@@ -241,6 +245,18 @@ case "${1:-}" in
     (cd "$RUN_DIR" && cpack -G DEB >/dev/null)
     ls "$RUN_DIR"/vexlora_*.deb
     ;;
+  stats)
+    install_missing "${RUN_PACKAGES[@]}" "${STATS_PACKAGES[@]}"
+    # goal_stats alone, optimised as the program is, in a folder of its own.
+    [ -f build-stats/CMakeCache.txt ] ||
+      cmake -G Ninja -S . -B build-stats -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_SDL=OFF \
+        >/dev/null
+    cmake --build build-stats --target goal_stats
+    # About 1.1 million steps a deal on average: some 30 minutes of processor time for 10,000 deals, spread
+    # over every processor.
+    bench/goal_stats_plot.sh build-stats/bench/goal_stats "${2:-10000}" 20000000 docs/goal_stats.svg
+    echo "drawn: docs/goal_stats.svg"
+    ;;
   windows)
     install_missing "${WINDOWS_PACKAGES[@]}"
     windows_build
@@ -262,7 +278,7 @@ case "${1:-}" in
     arm64_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | windows | test | quick | arm64 | deps | web | web-build | web-test" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | windows | stats | test | quick | arm64 | deps | web | web-build | web-test" >&2
     exit 2
     ;;
 esac

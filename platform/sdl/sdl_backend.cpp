@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/host.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
 #include "platform/sdl/sdl_wake.h"
@@ -124,16 +125,20 @@ void Close() {
   // connection for its windows to unmap).
   for (NativeWindow* w : windows) {
     sdl_wayland::Detach(w);
+    sdl_x11::BeforeDestroy(w->window);
     SDL_DestroyWindow(w->window);
     delete w;
   }
   windows.clear();
   for (const KeptWindow& k : keptWindows) SDL_DestroyWindow(k.window);
   keptWindows.clear();
+  sdl_x11::ReportHeldBackErrors();
   sdl_x11::Detach();
   sdl_wayland::Forget();
   SDL_Quit();
   sdl_display_link::Closing();
+  // The shutdown ran as for a close; the exit code still tells that the window was taken away.
+  if (const char* line = sdl_x11::MainWindowDestroyedLine()) host::EndProcessNow(line, 1);
 }
 
 void ScreenSize(int* width, int* height) {

@@ -116,6 +116,16 @@ void Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (NativeWindow* w = FindWindow(e.window.windowID)) HandleWindowEvent(w, e.window);
       break;
+    case SDL_SYSWMEVENT: {
+      // Destroyed by another client: gone as if closed, and the core takes it down in the usual order. A
+      // message box answers as to its close box; the main window's end is not one the program chose.
+      const Uint32 gone = sdl_x11::DestroyedWindow(*e.syswm.msg);
+      if (NativeWindow* w = gone != 0 ? FindWindow(gone) : nullptr) {
+        if (!w->dialog) sdl_x11::MainWindowDestroyed();
+        Queue(w, InputKind::Close);
+      }
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (NativeWindow* w = FindWindow(e.key.windowID)) HandleKey(w, e.key);
@@ -153,6 +163,7 @@ bool DrainSdl() {
     Handle(e);
     any = true;
   }
+  sdl_x11::ReportHeldBackErrors();
   return any;
 }
 
@@ -231,6 +242,7 @@ void Closing() {
 }
 
 void DestroyWindow(SDL_Window* window) {
+  sdl_x11::BeforeDestroy(window);
   if (!sdlWait) {
     SDL_DestroyWindow(window);  // no other thread calls into SDL
     return;
