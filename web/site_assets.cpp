@@ -6,8 +6,6 @@
 //   manifest, from the same drawing as the window's icon;
 // OUTDIR/tiles.json: the five tile pictures as the desktop draws them (0x00BBGGRR, row after row), which the
 //   page's test looks for on the page's canvas.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/main_icon.h"
+#include "drawing/main_icon_png.h"
 #include "drawing/tile_images.h"
 #include "board/game_state.h"
 #include "platform/core/font.h"
@@ -130,26 +128,6 @@ bool WriteAtlas(const std::filesystem::path& file) {
   return static_cast<bool>(write);
 }
 
-bool WriteIcon(const std::filesystem::path& file, int size) {
-  const std::vector<std::uint32_t> px = MainIconPixels(size);
-  std::vector<png_byte> rgb;  // 0x00BBGGRR to bytes R, G, B
-  rgb.reserve(px.size() * 3);
-  for (std::uint32_t c : px) {
-    rgb.push_back(static_cast<png_byte>(c & 0xFF));
-    rgb.push_back(static_cast<png_byte>((c >> 8) & 0xFF));
-    rgb.push_back(static_cast<png_byte>((c >> 16) & 0xFF));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-  if (!written) std::fprintf(stderr, "site_assets: %s: %s\n", file.c_str(), image.message);
-  png_image_free(&image);
-  return written;
-}
-
 bool WriteTiles(const std::filesystem::path& file) {
   std::ofstream out(file);
   out << "{\"size\": " << TileSize << ", \"tiles\": [";
@@ -182,7 +160,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "site_assets: %s: %s\n", outdir.c_str(), error.message().c_str());
     return 1;
   }
-  const bool ok = WriteAtlas(outdir / "font_atlas.cpp") && WriteIcon(outdir / "favicon.png", 32) &&
-                  WriteIcon(outdir / "icon-192.png", 192) && WriteIcon(outdir / "icon-512.png", 512) && WriteTiles(outdir / "tiles.json");
+  const bool ok = WriteAtlas(outdir / "font_atlas.cpp") && WriteMainIconPng(outdir / "favicon.png", 32) &&
+                  WriteMainIconPng(outdir / "icon-192.png", 192) && WriteMainIconPng(outdir / "icon-512.png", 512) && WriteTiles(outdir / "tiles.json");
   return ok ? 0 : 1;
 }
