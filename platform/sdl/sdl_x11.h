@@ -27,8 +27,8 @@ void WatchForLostDisplay();
 // of a window of ours that another client destroyed, 0 for any other event (a window we destroy ourselves
 // is no longer SDL's by the time its DestroyNotify is read).
 Uint32 DestroyedWindow(const SDL_SysWMmsg& msg);
-// After SDL's events have been handled: the errors about no window at all that came with them, unless a
-// window of ours was destroyed (SDL's questions to the dead window then end in such requests).
+// After SDL's events have been handled: the window errors that came with them, unless a window of ours was
+// destroyed (SDL's questions to the dead window and its frame then end in such errors).
 void ReportHeldBackErrors();
 // Before SDL_DestroyWindow. SDL first hides a window it takes for shown and waits for its UnmapNotify; a
 // window another client destroyed sends none any more, and SDL, asking the dead window, may well take it for

@@ -18,6 +18,8 @@ int main() {
   // A window id that names no window: BadWindow, for a window that was never ours.
   XMapWindow(display, 1);
   XSync(display, False);
+  // A window error waits until the events read with it are handled, as the backend's event loop does then.
+  sdl_x11::ReportHeldBackErrors();
   XCloseDisplay(display);
   std::puts("went on");
   return 0;
