@@ -21,6 +21,7 @@ std::vector<KeptWindow> keptWindows;
 Uint32 wakeEventType = 0;
 std::atomic<bool> wakePending{false};
 int scale = 1;
+Uint32 windowFlags = 0;
 
 NativeWindow* FindWindow(Uint32 id) {
   for (NativeWindow* w : windows) {
@@ -111,6 +112,7 @@ bool Open(std::string* error) {
   const bool x11Driver = std::strcmp(driver, "x11") == 0;
   // A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
   scale = x11Driver ? sdl_x11_desktop::ReadScale() : 1;
+  windowFlags = x11Driver ? 0 : sdl_wayland::LoadVulkanStandIn();
   sdl_display_link::Connected(x11Driver ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland);
   sdl_wake::Opened(false);
   return true;
@@ -132,6 +134,7 @@ void Close() {
   keptWindows.clear();
   sdl_x11::Detach();
   sdl_wayland::Forget();
+  sdl_wayland::UnloadVulkanStandIn();
   SDL_Quit();
   sdl_display_link::Closing();
 }

@@ -45,6 +45,8 @@ NativeWindow* FindWindow(Uint32 id);
 // The desktop's scale for programs unaware of it: every pixel of ours shows as scale x scale pixels of the
 // screen, and the screen's pixels are counted in ours. Set by Open; 1 where the compositor scales for us.
 extern int scale;
+// Added to every SDL_CreateWindow's flags (the wayland driver's Vulkan stand-in); set by Open.
+extern Uint32 windowFlags;
 // A screen coordinate relative to a window, in the program's pixels (rounded down, also left of or above it).
 inline int Unscaled(int screenCoordinate) {
   return screenCoordinate >= 0 ? screenCoordinate / scale : -((-screenCoordinate + scale - 1) / scale);

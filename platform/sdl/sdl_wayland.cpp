@@ -7,11 +7,13 @@
 #include "platform/sdl/sdl_wayland.h"
 
 #include <SDL_syswm.h>
+#include <SDL_vulkan.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_state.h"
@@ -27,8 +29,13 @@ struct WaylandBuffer {
   unsigned long shownAt = 0;      // order of handing over
 };
 
+// The stand-in's own bytes (generated from vulkan_stand_in.c by embed_file.cmake).
+extern const unsigned char vulkanStandIn[];
+extern const unsigned long vulkanStandInSize;
+
 namespace {
 
+bool standInLoaded = false;
 wl_display* wlDisplay = nullptr;
 wl_event_queue* queue = nullptr;
 wl_registry* registry = nullptr;
@@ -92,6 +99,29 @@ struct WaylandFrames {
 };
 
 namespace sdl_wayland {
+
+// The library is written to a file in memory and loaded from there, so the program needs no file beside it.
+Uint32 LoadVulkanStandIn() {
+  if (standInLoaded) return SDL_WINDOW_VULKAN;
+  const int fd = memfd_create("vexlora-vulkan-stand-in", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  std::size_t written = 0;
+  while (written < vulkanStandInSize) {
+    const ssize_t n = write(fd, vulkanStandIn + written, vulkanStandInSize - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  standInLoaded = written == vulkanStandInSize && SDL_Vulkan_LoadLibrary(path.c_str()) == 0;
+  close(fd);  // the loaded library keeps its own mapping
+  return standInLoaded ? SDL_WINDOW_VULKAN : 0;
+}
+
+void UnloadVulkanStandIn() {
+  if (!standInLoaded) return;
+  SDL_Vulkan_UnloadLibrary();
+  standInLoaded = false;
+}
 
 bool Attach(NativeWindow* w) {
   SDL_SysWMinfo info;
@@ -161,13 +191,13 @@ std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) 
   int ww = 0, wh = 0;
   SDL_GetWindowSize(w->window, &ww, &wh);
   if (ww <= 0 || wh <= 0) return nullptr;
-  // A free buffer of the right size, else a new one; when the compositor holds them all, the one it got
-  // first is overwritten rather than the picture left stale.
+  // The free buffer of the right size shown last, else a new one; when the compositor holds them all, the one
+  // it got first is overwritten rather than the picture left stale.
   WaylandBuffer* pick = nullptr;
   for (WaylandBuffer& b : f->buffers) {
-    if (b.buffer != nullptr && !b.busy && b.width == ww && b.height == wh) {
+    if (b.buffer != nullptr && !b.busy && b.width == ww && b.height == wh &&
+        (pick == nullptr || b.shownAt > pick->shownAt)) {
       pick = &b;
-      break;
     }
   }
   for (WaylandBuffer& b : f->buffers) {
@@ -185,6 +215,11 @@ std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) 
     }
   }
   if (pick == nullptr) return nullptr;
+  // A compositor that copies each frame at once hands every buffer back before the next frame: one buffer is
+  // then enough, and the others, free, give their memory back. (One that keeps the shown buffer gets two.)
+  for (WaylandBuffer& b : f->buffers) {
+    if (&b != pick && b.buffer != nullptr && !b.busy) Release(b);
+  }
   f->filling = pick;
   *width = pick->width;
   *height = pick->height;

@@ -9,6 +9,13 @@ struct NativeWindow;
 
 namespace sdl_wayland {
 
+// After SDL is up on the wayland driver: hands SDL the stand-in for the Vulkan loader (see vulkan_stand_in.c).
+// The flags our windows are then created with: SDL_WINDOW_VULKAN, which spares them SDL's EGL surface and the
+// GPU driver it loads; 0 when the stand-in could not be loaded (SDL then loads EGL as before).
+Uint32 LoadVulkanStandIn();
+// Before SDL goes down.
+void UnloadVulkanStandIn();
+
 // Remembers the Wayland connection and the surface of a window of the wayland driver; false for any other
 // driver or when the connection offers no shared memory.
 bool Attach(NativeWindow* w);

@@ -97,7 +97,7 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
   if (window == nullptr) {
     if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
     window = SDL_CreateWindow(title, x * scale, y * scale, width, height,
-                              SDL_WINDOW_HIDDEN);
+                              SDL_WINDOW_HIDDEN | sdl_state::windowFlags);
     if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
   }
   if (window == nullptr) {
