@@ -13,6 +13,7 @@
 #include "platform/core/active_backend.h"
 #include "platform/core/host.h"
 #include "platform/core/latin1.h"
+#include "platform/core/desktop_scale.h"
 #include "platform/core/layer_lock.h"
 #include "platform/core/present.h"
 
@@ -142,10 +143,16 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
       }
       break;
     }
+    // A backend reports the state the window manager set, as often as it hears of it; only a change is a
+    // command for the window.
     case InputKind::Minimize:
+      if (top->reportedMinimized) break;
+      top->reportedMinimized = true;
       Emit(q, top, WM_SYSCOMMAND, SC_MINIMIZE, 0, ev.mods);
       break;
     case InputKind::Restore:
+      if (!top->reportedMinimized) break;
+      top->reportedMinimized = false;
       Emit(q, top, WM_SYSCOMMAND, SC_RESTORE, 0, ev.mods);
       break;
     case InputKind::Close:
@@ -170,7 +177,12 @@ InputEvent host::MakeInput(InputKind kind, int x, int y, WPARAM key, unsigned mo
   return ev;
 }
 
-void host::QueueInput(HWND topLevel, const InputEvent& ev) {
+void host::QueueInput(HWND topLevel, const InputEvent& reported) {
+  InputEvent ev = reported;
+  if (ev.kind == InputKind::MouseDown || ev.kind == InputKind::MouseUp || ev.kind == InputKind::MouseMove) {
+    ev.x = desktop_scale::Unscaled(ev.x);
+    ev.y = desktop_scale::Unscaled(ev.y);
+  }
   bool ownThread;
   {
     std::lock_guard<std::mutex> lock(LayerLock());

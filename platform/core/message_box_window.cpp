@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
+#include "platform/core/desktop_scale.h"
 #include "platform/core/control_paint.h"
 #include "platform/core/font.h"
 #include "platform/core/host.h"
@@ -124,7 +125,7 @@ Layout MakeLayout(const std::string& text, bool icon, int screenW) {
 // kept on the screen where it fits.
 void Place(HWND owner, int outerW, int outerH, int* x, int* y) {
   int screenW = 0, screenH = 0;
-  ChosenBackend().screenSize(&screenW, &screenH);
+  desktop_scale::ScreenSize(&screenW, &screenH);
   bool overOwner = false;
   int ownerX = 0, ownerY = 0, ownerW = 0, ownerH = 0;
   if (owner != nullptr) {
@@ -137,7 +138,7 @@ void Place(HWND owner, int outerW, int outerH, int* x, int* y) {
       ownerH = owner->height;
     }
   }
-  if (overOwner && owner->native != nullptr) ChosenBackend().nativePosition(owner->native, &ownerX, &ownerY);
+  if (overOwner && owner->native != nullptr) desktop_scale::NativePosition(owner->native, &ownerX, &ownerY);
   if (overOwner) {
     *x = ownerX + (ownerW - outerW) / 2;
     *y = ownerY + (ownerH - outerH) / 2;
@@ -156,7 +157,7 @@ LRESULT Create(HWND hWnd, const CREATESTRUCTA& create) {
     state->layout = request->layout;
   } else {
     int screenW = 0, screenH = 0;
-    ChosenBackend().screenSize(&screenW, &screenH);
+    desktop_scale::ScreenSize(&screenW, &screenH);
     state->layout = MakeLayout("", false, screenW);
   }
   const Layout& l = state->layout;
@@ -216,7 +217,7 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon) {
   int screenW = 0, screenH = 0;
-  ChosenBackend().screenSize(&screenW, &screenH);
+  desktop_scale::ScreenSize(&screenW, &screenH);
   Request request{text, MakeLayout(text, errorIcon, screenW)};
   const int outerW = request.layout.clientW + 2 * WindowFrameWidth;
   const int outerH = request.layout.clientH + 2 * WindowFrameWidth + WindowCaptionHeight;

@@ -8,6 +8,7 @@
 
 #include "platform/core/active_backend.h"
 #include "platform/core/dc.h"
+#include "platform/core/desktop_scale.h"
 #include "platform/core/layer_lock.h"
 
 namespace {
@@ -75,7 +76,7 @@ int PresentChanged(ThreadQueue& q, bool queueIdle) {
       // Cleared under the guard: a drawing finished after this copy marks the picture changed again.
       std::lock_guard<std::mutex> guard(w->guard);
       w->dirty.store(false);
-      ChosenBackend().present(w->native, w->client);
+      desktop_scale::Present(w->native, w->client);
     }
     w->everPresented = true;
     q.nextPresent = now + PresentInterval;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/active_backend.h"
+#include "platform/core/desktop_scale.h"
 #include "platform/core/resources.h"
 #include "platform/core/window_metrics.h"
 #include "platform/core/window_paint.h"
@@ -118,7 +119,7 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN: {
       EnsureBackend();
       int w = 0, h = 0;
-      ChosenBackend().screenSize(&w, &h);
+      desktop_scale::ScreenSize(&w, &h);
       return index == SM_CXSCREEN ? w : h;
     }
     case SM_CYCAPTION:

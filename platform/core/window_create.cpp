@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
+#include "platform/core/desktop_scale.h"
 #include "platform/core/class_table.h"
 #include "platform/core/close_signals.h"
 #include "platform/core/controls.h"
@@ -32,7 +33,7 @@ PlatformWindow* Register(std::unique_ptr<PlatformWindow> owned) {
 // The defaults a top-level window's size is held to, before its procedure may change them.
 MINMAXINFO DefaultMinMax() {
   int screenW = 0, screenH = 0;
-  ChosenBackend().screenSize(&screenW, &screenH);
+  desktop_scale::ScreenSize(&screenW, &screenH);
   MINMAXINFO info{};
   info.ptMaxSize = {screenW + 2 * WindowFrameWidth, screenH + 2 * WindowFrameWidth};
   info.ptMaxPosition = {-WindowFrameWidth, -WindowFrameWidth};
@@ -148,8 +149,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
                       MAKELPARAM(static_cast<WORD>(w->clientW), static_cast<WORD>(w->clientH)));
   if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
     NativeWindow* ownedBy = LiveWindow(owner) != nullptr ? owner->native : nullptr;
-    w->native = ChosenBackend().createNative(w, Latin1ToUtf8(w->text).c_str(), x, y, w->clientW, w->clientH, w->icon,
-                                             ownedBy);
+    w->native = desktop_scale::CreateNative(w, Latin1ToUtf8(w->text).c_str(), x, y, w->clientW, w->clientH, w->icon,
+                                            ownedBy);
     // A window nobody can see is no window: it goes again as one whose WM_CREATE refused, and the call fails.
     if (w->native == nullptr) {
       DestroyWindow(w);

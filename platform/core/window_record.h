@@ -43,6 +43,7 @@ struct PlatformWindow {
   bool alive = true;
   bool destroying = false;  // DestroyWindow has begun: cross-thread sends are refused
   bool minimized = false;
+  bool reportedMinimized = false;  // as the backend last reported the window (the window's thread only)
   bool invalid = false;  // the client has an invalid region (kept as its bounding rectangle)
   bool invalidErase = false;
   RECT invalidRect{0, 0, 0, 0};

@@ -72,14 +72,9 @@ void Inject(Target target, InputKind kind, int x = 0, int y = 0, WPARAM key = 0,
     NativeWindow* w = PickLocked(target);
     if (w == nullptr || !w->open) return;
     owner = w->owner;
-    if (kind == InputKind::Minimize) {
-      if (w->minimized) return;
-      w->minimized = true;
-    }
-    if (kind == InputKind::Restore) {
-      if (!w->minimized) return;
-      w->minimized = false;
-    }
+    // What the window manager would set; the core makes a command only of a change.
+    if (kind == InputKind::Minimize) w->minimized = true;
+    if (kind == InputKind::Restore) w->minimized = false;
   }
   host::QueueInput(owner, host::MakeInput(kind, x, y, key, mods, std::move(text)));
 }

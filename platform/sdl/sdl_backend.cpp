@@ -118,8 +118,8 @@ void Close() {
 void ScreenSize(int* width, int* height) {
   SDL_DisplayMode mode{};
   if (sdlBackend.opened && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    *width = mode.w / sdlBackend.scale;
-    *height = mode.h / sdlBackend.scale;
+    *width = mode.w;
+    *height = mode.h;
   } else {
     *width = 0;
     *height = 0;

@@ -18,7 +18,6 @@ struct NativeWindow {
   SDL_Window* window = nullptr;
   Uint32 id = 0;          // SDL's window identifier, as events name it
   HWND owner = nullptr;   // handed back with every input event of this window
-  bool minimized = false;
   bool hasFrame = false;  // a frame has been shown
   bool dialog = false;    // owned by another window
   WindowSystemFrames* frames = nullptr;  // the window system's own record of the window, if it keeps one
@@ -31,19 +30,12 @@ struct SdlBackendState {
   const WindowSystem* system = nullptr;
   // Live windows in creation order; the first one is the main window. Window's thread only.
   std::vector<NativeWindow*> windows;
-  // The desktop's scale for programs unaware of it: every pixel of ours shows as scale x scale pixels of the
-  // screen, and the screen's pixels are counted in ours. Set by Open; 1 where the compositor scales for us.
-  int scale = 1;
 
   NativeWindow* FindWindow(Uint32 id) const {
     for (NativeWindow* w : windows) {
       if (w->id == id) return w;
     }
     return nullptr;
-  }
-  // A screen coordinate relative to a window, in the program's pixels (rounded down, also left of or above it).
-  int Unscaled(int screenCoordinate) const {
-    return screenCoordinate >= 0 ? screenCoordinate / scale : -((-screenCoordinate + scale - 1) / scale);
   }
 };
 

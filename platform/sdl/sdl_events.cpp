@@ -28,22 +28,17 @@ void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
     case SDL_WINDOWEVENT_CLOSE:
       Queue(w, InputKind::Close);
       break;
+    // The state the window manager set, each time SDL hears of it (the core makes a command of a change).
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (!w->minimized) {
-        w->minimized = true;
-        Queue(w, InputKind::Minimize);
-      }
+      Queue(w, InputKind::Minimize);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      if (w->minimized) {
-        w->minimized = false;
-        Queue(w, InputKind::Restore);
-      }
+      Queue(w, InputKind::Restore);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      if (!w->minimized) sdlBackend.system->exposed(w);
+      sdlBackend.system->exposed(w);
       Queue(w, InputKind::Expose);
       break;
     default:
@@ -55,11 +50,7 @@ void HandleKey(NativeWindow* w, const SDL_KeyboardEvent& ke) {
   const WPARAM vk = VirtualKeyOf(ke.keysym);
   if (vk == 0) return;
   const unsigned mods = ModifiersOf(ke.keysym.mod);
-  // Without a window manager nobody else turns Alt+F4 into closing the window.
-  if (vk == VK_F4 && (mods & ModAlt)) {
-    if (ke.type == SDL_KEYDOWN && ke.repeat == 0) Queue(w, InputKind::Close);
-    return;
-  }
+  // Alt+F4 too: without a window manager the core's DefWindowProcA makes a close of it.
   Queue(w, ke.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp, 0, 0, vk, mods);
 }
 
@@ -87,13 +78,12 @@ void Handle(const SDL_Event& e) {
       if (e.button.button != SDL_BUTTON_LEFT) break;
       if (NativeWindow* w = sdlBackend.FindWindow(e.button.windowID)) {
         Queue(w, e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
-              sdlBackend.Unscaled(e.button.x), sdlBackend.Unscaled(e.button.y), 0, ModifiersOf(SDL_GetModState()));
+              e.button.x, e.button.y, 0, ModifiersOf(SDL_GetModState()));
       }
       break;
     case SDL_MOUSEMOTION:
       if (NativeWindow* w = sdlBackend.FindWindow(e.motion.windowID)) {
-        Queue(w, InputKind::MouseMove, sdlBackend.Unscaled(e.motion.x), sdlBackend.Unscaled(e.motion.y), 0,
-              ModifiersOf(SDL_GetModState()));
+        Queue(w, InputKind::MouseMove, e.motion.x, e.motion.y, 0, ModifiersOf(SDL_GetModState()));
       }
       break;
     default:

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/host.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_backend_state.h"
 
@@ -129,8 +130,9 @@ bool LoadVulkanStandIn() {
   return loaded;
 }
 
-// A Wayland compositor enlarges a window that does not say it handles scaling itself: the scale stays 1.
 bool Opened(std::string*) {
+  // A Wayland compositor enlarges a window that does not say it handles scaling itself.
+  host::SetDesktopScale(1);
   standInLoaded = LoadVulkanStandIn();
   return true;
 }

@@ -42,22 +42,6 @@ void CopySwappingRedBlue(const std::uint32_t* __restrict src, int srcStride, Uin
   }
 }
 
-// The picture enlarged for the desktop's scale: every pixel a scale x scale block, so lines stay exact. Window's
-// thread only; the buffer is kept for the next frame.
-const Surface& Enlarged(const Surface& client, int scale) {
-  static Surface enlarged;
-  enlarged.width = client.width * scale;
-  enlarged.height = client.height * scale;
-  enlarged.px.resize(static_cast<std::size_t>(enlarged.width) * enlarged.height);
-  for (int y = 0; y < client.height; ++y) {
-    const std::uint32_t* s = client.px.data() + static_cast<std::size_t>(y) * client.width;
-    std::uint32_t* first = enlarged.px.data() + static_cast<std::size_t>(y) * scale * enlarged.width;
-    for (int x = 0; x < client.width; ++x) std::fill_n(first + x * scale, scale, s[x]);
-    for (int k = 1; k < scale; ++k) std::copy_n(first, enlarged.width, first + k * enlarged.width);
-  }
-  return enlarged;
-}
-
 }  // namespace
 
 namespace sdl_window {
@@ -67,15 +51,13 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
   if (!sdlBackend.opened) return nullptr;
   const WindowSystem& system = *sdlBackend.system;
   // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
-  // map. Not resizable: the client area keeps the size the layer computed. The desktop's scale enlarges the
-  // window and its place alike.
+  // map. Not resizable: the client area keeps the size the layer computed.
   const sdl_display_link::CrashGuard guard;
-  const int scale = sdlBackend.scale;
-  const int width = std::max(clientW, 1) * scale, height = std::max(clientH, 1) * scale;
+  const int width = std::max(clientW, 1), height = std::max(clientH, 1);
   SDL_Window* window = ownedBy != nullptr ? system.reuseDialog(title, width, height) : nullptr;
   if (window == nullptr) {
     if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-    window = SDL_CreateWindow(title, x * scale, y * scale, width, height, SDL_WINDOW_HIDDEN | system.windowFlags());
+    window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_HIDDEN | system.windowFlags());
     if (ownedBy != nullptr) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
   }
   if (window == nullptr) {
@@ -114,7 +96,7 @@ void Destroy(NativeWindow* w) {
 }
 
 // SDL reports where the client area stands; the window manager placed the frame's corner where Create asked,
-// so the frame's left and top are taken off again, and the desktop's scale comes off as well.
+// so the frame's left and top are taken off again.
 bool Position(NativeWindow* w, int* x, int* y) {
   if (w == nullptr) return false;
   int top = 0, left = 0, bottom = 0, right = 0;
@@ -123,8 +105,6 @@ bool Position(NativeWindow* w, int* x, int* y) {
     *x -= left;
     *y -= top;
   }
-  *x /= sdlBackend.scale;
-  *y /= sdlBackend.scale;
   return true;
 }
 
@@ -134,7 +114,7 @@ void SetTitle(NativeWindow* w, const char* title) {
 
 void Present(NativeWindow* w, const Surface& picture) {
   if (w == nullptr || picture.width <= 0 || picture.height <= 0) return;
-  const Surface& client = sdlBackend.scale > 1 ? Enlarged(picture, sdlBackend.scale) : picture;
+  const Surface& client = picture;
   // In software: one copy into what the window system shows, and one update.
   int targetW = 0, targetH = 0, pitch = 0;
   Uint32 format = SDL_PIXELFORMAT_XRGB8888;

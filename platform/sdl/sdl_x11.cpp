@@ -2,6 +2,9 @@
 // window's thread waits on the X connection; and the dialog hints SDL does not give.
 #include "platform/sdl/sdl_x11.h"
 
+// Before Xlib, whose macros (Expose, ...) would clash with the layer's names.
+#include "platform/core/host.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
@@ -19,7 +22,7 @@ int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 
 // A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
 bool Opened(std::string*) {
-  sdlBackend.scale = sdl_x11_desktop::ReadScale();
+  host::SetDesktopScale(sdl_x11_desktop::ReadScale());
   return true;
 }
 
