@@ -20,9 +20,9 @@ SdlBackendState sdlBackend;
 
 namespace {
 
-constexpr const char* kNoDisplay = "no graphical display: set DISPLAY or WAYLAND_DISPLAY";
+constexpr const char* NoDisplay = "no graphical display: set DISPLAY or WAYLAND_DISPLAY";
 // The name a desktop matches our windows to its entry by: the X11 class and the Wayland app id.
-constexpr const char* kAppId = "vexlora";
+constexpr const char* AppId = "vexlora";
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -40,15 +40,15 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // SDL reads these from the environment only (else it takes the program's file name); a user's own wins.
-  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
 }
 
 bool Open(std::string* error) {
   if (sdlBackend.opened) return true;
   // Without a display SDL would quietly pick an invisible driver; a toy nobody can see is refused.
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-    if (error) *error = kNoDisplay;
+    if (error) *error = NoDisplay;
     return false;
   }
   SetHints();

@@ -1,5 +1,5 @@
 // The worker's view of the window: drawing the field, the goal's title and click, releasing the frame.
-#include "app/worker_hooks.h"
+#include "app/install_worker_hooks.h"
 
 #include "app/window_handles.h"
 #include "drawing/frame.h"
