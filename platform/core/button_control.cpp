@@ -1,9 +1,10 @@
 // The "BUTTON" class: push buttons and check boxes, clicked with the mouse or the space bar.
+#include "platform/core/button_control.h"
+
 #include <memory>
 
 #include "platform/core/control_paint.h"
 #include "platform/core/font.h"
-#include "platform/core/controls.h"
 #include "platform/core/window_record.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include "platform/core/class_table.h"
 
-#include "platform/core/controls.h"
+#include "platform/core/button_control.h"
+#include "platform/core/edit_control.h"
 #include "platform/core/message_box.h"
 
 namespace {
@@ -22,10 +23,10 @@ std::mutex tableLock;
 
 std::vector<ClassEntry> BuiltInClasses() {
   std::vector<ClassEntry> table;
-  table.push_back({"BUTTON", {ButtonProc, WindowKind::Button, nullptr, nullptr}, true});
-  table.push_back({"EDIT", {EditProc, WindowKind::Edit, nullptr, nullptr}, true});
+  table.push_back({"BUTTON", {ButtonProc, WindowKind::Button, PaintButton, nullptr, nullptr}, true});
+  table.push_back({"EDIT", {EditProc, WindowKind::Edit, PaintEdit, nullptr, nullptr}, true});
   const auto buttonFace = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
-  table.push_back({MessageBoxClassName, {MessageBoxProc, WindowKind::Custom, nullptr, buttonFace}, true});
+  table.push_back({MessageBoxClassName, {MessageBoxProc, WindowKind::Custom, nullptr, nullptr, buttonFace}, true});
   return table;
 }
 
@@ -55,7 +56,7 @@ WORD RegisterClassA(const WNDCLASSA* wc) {
   for (const ClassEntry& e : table) {
     if (SameName(e.name, wc->lpszClassName)) return 0;
   }
-  table.push_back({wc->lpszClassName, {wc->lpfnWndProc, WindowKind::Custom, wc->hIcon, wc->hbrBackground}, false});
+  table.push_back({wc->lpszClassName, {wc->lpfnWndProc, WindowKind::Custom, nullptr, wc->hIcon, wc->hbrBackground}, false});
   return static_cast<WORD>(0xC000 + table.size() - 1);
 }
 

@@ -3,9 +3,11 @@
 
 #include "platform/core/window_record.h"
 
+// A class's table entry: its procedure and, for the layer's controls, the function that draws one.
 struct WindowClassInfo {
   WNDPROC proc = nullptr;
   WindowKind kind = WindowKind::Custom;
+  ControlPaint paint = nullptr;
   HICON icon = nullptr;
   HBRUSH background = nullptr;
 };

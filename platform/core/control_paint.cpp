@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/core/controls.h"
 #include "platform/core/font.h"
 #include "platform/core/layer_lock.h"
 #include "platform/core/present.h"
@@ -116,7 +115,7 @@ void DrawControl(HWND hWnd) {
   {
     std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(hWnd);
-    if (w == nullptr || w->kind == WindowKind::Custom || (w->style & WS_VISIBLE) == 0) return;
+    if (w == nullptr || w->paint == nullptr || (w->style & WS_VISIBLE) == 0) return;
     if (!w->top->alive) return;
   }
   // A control's state belongs to its thread.
@@ -124,11 +123,7 @@ void DrawControl(HWND hWnd) {
   PlatformWindow* top = hWnd->top;
   {
     std::lock_guard<std::mutex> guard(top->guard);
-    if (hWnd->kind == WindowKind::Button) {
-      PaintButton(hWnd, top->client);
-    } else {
-      PaintEdit(hWnd, top->client);
-    }
+    hWnd->paint(hWnd, top->client);
   }
   MarkSurfaceChanged(top);
 }

@@ -1,4 +1,6 @@
-// Drawing the layer's controls in the classic 3-D look, into their top-level window's picture.
+// Drawing the layer's controls in the classic 3-D look, into their top-level window's picture: the pieces
+// every control is drawn from, redrawing one through its class's paint function, and what every control does
+// alike.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@ void PaintFocusDots(Surface& s, const Box& clip, const Box& r);
 // A control's label; a disabled one is grey, embossed with white.
 void PaintLabel(HFONT font, Surface& s, const Box& clip, int x, int y, const std::string& text, bool enabled);
 
-// Each control kind's picture; called with the picture's guard held.
-void PaintButton(HWND hWnd, Surface& s);
-void PaintEdit(HWND hWnd, Surface& s);
+// Redraws a control into its top-level's picture with its class's paint function; window's thread only.
+void DrawControl(HWND hWnd);
+// What every control does alike: takes a new text or font and redraws, validates and redraws on WM_PAINT;
+// everything else goes to DefWindowProcA.
+LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -9,7 +9,6 @@
 
 #include "platform/core/active_backend.h"
 #include "platform/core/control_paint.h"
-#include "platform/core/controls.h"
 #include "platform/core/font.h"
 #include "platform/core/latin1.h"
 #include "platform/core/layer_lock.h"

@@ -1,5 +1,16 @@
-// The "EDIT" class's layout: how much text fits a single-line box without horizontal scrolling.
+// The "EDIT" class: its procedure, its picture, the caret's blink, and its layout (how much text fits a
+// single-line box without horizontal scrolling).
 #pragma once
+
+#include "platform/core/surface.h"
+#include "platform/core/thread_queue.h"
+#include "platform/win32.h"
+
+LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The class's paint function; called with the picture's guard held.
+void PaintEdit(HWND hWnd, Surface& s);
+// Advances the focused edit box's caret blink; milliseconds until its next change, or -1 when none blinks.
+int CaretBlinkTick(ThreadQueue& q);
 
 // The border on each side (WS_BORDER: one pixel of the window-frame colour), and the gap between it and
 // the text.

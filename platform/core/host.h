@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/input.h"
 #include "platform/win32.h"
@@ -25,14 +24,5 @@ void SetDesktopScale(int factor);
 // destructors, which might wait on other threads or on a display that is gone. Any thread, also a library's
 // error callback; when two threads call it, only the first one's line is written.
 [[noreturn]] void EndProcessNow(const char* line, int code);
-
-// For a test screen. The text a message box shows and the labels of its buttons, as the program gave them
-// (the layer's Latin-1); false for a window that is no message box. Window's thread only.
-bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons);
-// Blocks until the loop of a window's thread has passed a quiet point after everything queued so far;
-// false after timeoutMs.
-bool WaitLoopQuiet(int timeoutMs);
-// Forgets every window, queue and class the program made (with no loop running).
-void ResetWindowLayer();
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // Backend input becomes window messages: the mouse to the control under it (or the one that has the
 // press), keys and typed characters to the focused control, window buttons to the top-level window. A
 // disabled top-level window (the owner of a message box) takes no mouse or keys: they are dropped.
+#include "platform/core/test_host.h"
 #include "platform/core/input_router.h"
 
 #include <algorithm>
@@ -230,7 +231,7 @@ void ForgetInputLocked() {
   input.quietPoints = input.takenAtQuiet = 0;
 }
 
-bool host::WaitLoopQuiet(int timeoutMs) {
+bool test_host::WaitLoopQuiet(int timeoutMs) {
   InputQueue& input = Input();
   std::unique_lock<std::mutex> lock(LayerLock());
   const unsigned long after = input.quietPoints;

@@ -9,7 +9,7 @@ bool TranslateNextInput(ThreadQueue& q);
 // True when input waits for a window of q's thread; caller holds LayerLock().
 bool InputWaitingLocked(const ThreadQueue& q);
 // A loop's quiet point: nothing queued, nothing to paint, everything drawn presented; caller holds
-// LayerLock(). host::WaitLoopQuiet waits for one.
+// LayerLock(). test_host::WaitLoopQuiet waits for one.
 void NoteQuietPointLocked();
 // Drops every queued event and starts the counts afresh; caller holds LayerLock().
 void ForgetInputLocked();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/test_host.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/desktop_scale.h"
 #include "platform/core/control_paint.h"
@@ -244,7 +245,7 @@ bool MessageBoxAnswered(HWND box, int* answer) {
   return true;
 }
 
-bool host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
+bool test_host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
   const BoxState* st = BoxStateOf(window);
   if (st == nullptr) return false;
   *text = st->text;

@@ -5,8 +5,8 @@
 
 #include "platform/core/active_backend.h"
 #include "platform/core/close_signals.h"
-#include "platform/core/controls.h"
 #include "platform/core/cross_thread_calls.h"
+#include "platform/core/edit_control.h"
 #include "platform/core/input.h"
 #include "platform/core/input_router.h"
 #include "platform/core/layer_lock.h"

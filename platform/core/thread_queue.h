@@ -32,6 +32,8 @@ ThreadQueue& CurrentQueue();
 // The calling thread's queue if it has one, else null; never makes one.
 ThreadQueue* CurrentQueueIfAny();
 
+// Forgets every queue (tests); a thread's queue made before is stale from now on. Caller holds LayerLock().
+void ForgetQueuesLocked();
 // True when the calling thread created hWnd.
 bool OnWindowThread(HWND hWnd);
 // A call that only a window's own thread may make was made on another: a fault in the caller. Debug builds

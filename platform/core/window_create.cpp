@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
+#include "platform/core/control_paint.h"
 #include "platform/core/desktop_scale.h"
 #include "platform/core/class_table.h"
 #include "platform/core/close_signals.h"
-#include "platform/core/controls.h"
 #include "platform/core/cross_thread_calls.h"
 #include "platform/core/latin1.h"
 #include "platform/core/layer_lock.h"
@@ -98,6 +98,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   auto owned = std::make_unique<PlatformWindow>();
   PlatformWindow* w = owned.get();
   w->kind = cls.kind;
+  w->paint = cls.paint;
   w->proc = cls.proc;
   w->style = style;
   w->background = cls.background;

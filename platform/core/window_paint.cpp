@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/controls.h"
+#include "platform/core/control_paint.h"
 #include "platform/core/dc.h"
 #include "platform/core/layer_lock.h"
 #include "platform/core/present.h"

@@ -23,9 +23,15 @@ struct ControlState {
   virtual ~ControlState() = default;
 };
 
+struct Surface;
+struct PlatformWindow;
+// How one of the layer's controls draws itself into its top-level window's picture (its class's entry).
+using ControlPaint = void (*)(PlatformWindow* control, Surface& picture);
+
 struct PlatformWindow {
   // Fixed at creation; read anywhere without the lock.
   WindowKind kind = WindowKind::Custom;
+  ControlPaint paint = nullptr;  // a control's, from its class; null for every other window
   WNDPROC proc = nullptr;
   DWORD style = 0;
   int id = 0;
