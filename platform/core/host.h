@@ -17,7 +17,7 @@ void QueueInput(HWND topLevel, const InputEvent& ev);
 
 // The whole factor by which the desktop enlarges a program that knows nothing of scaling (1 until said); a
 // backend that has one says it in its open. Sizes, places and mouse positions then cross the backend's table
-// in the screen's pixels, and the core enlarges the pictures it presents (platform/core/desktop_scale.h).
+// in the screen's pixels, and the core enlarges the pictures it presents (platform/core/windows/desktop_scale.h).
 void SetDesktopScale(int factor);
 
 // Writes `line` and a newline to stderr and ends the process with `code` at once, without exit handlers or

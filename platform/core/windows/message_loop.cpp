@@ -4,13 +4,13 @@
 #include <mutex>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/close_signals.h"
-#include "platform/core/cross_thread_calls.h"
-#include "platform/core/edit_control.h"
+#include "platform/core/controls/edit_control.h"
 #include "platform/core/input.h"
-#include "platform/core/input_router.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/present.h"
+#include "platform/core/threads/cross_thread_calls.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/close_signals.h"
+#include "platform/core/windows/input_router.h"
+#include "platform/core/windows/present.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The image classes: TBitmap holds a block of pixels, TCanvas draws on it with brush, pen and font.
 #include "platform/vcl.h"
 
-#include "platform/core/dc.h"
-#include "platform/core/font.h"
+#include "platform/core/draw/dc.h"
+#include "platform/core/draw/font.h"
 #include "platform/core/surface.h"
 
 // The bitmap's pixels, and the font its canvas last drew with (made again when the canvas font changes).

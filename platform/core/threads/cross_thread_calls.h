@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/core/thread_queue.h"
+#include "platform/core/threads/thread_queue.h"
 
 // Runs fn on hWnd's thread and returns its result: at once on that thread, else handed over and waited for.
 // 0 at once when the window is gone or being destroyed, or its thread has left its message loop.

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/core/dc.h"
-#include "platform/core/font.h"
+#include "platform/core/draw/dc.h"
+#include "platform/core/draw/font.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 

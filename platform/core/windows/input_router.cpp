@@ -2,7 +2,7 @@
 // press), keys and typed characters to the focused control, window buttons to the top-level window. A
 // disabled top-level window (the owner of a message box) takes no mouse or keys: they are dropped.
 #include "platform/core/test_host.h"
-#include "platform/core/input_router.h"
+#include "platform/core/windows/input_router.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,10 +13,10 @@
 
 #include "platform/core/active_backend.h"
 #include "platform/core/host.h"
-#include "platform/core/latin1.h"
-#include "platform/core/desktop_scale.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/present.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/desktop_scale.h"
+#include "platform/core/windows/latin1.h"
+#include "platform/core/windows/present.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Presenting: marking a top-level window's picture as changed, and showing it at the display's pace.
 #pragma once
 
-#include "platform/core/thread_queue.h"
+#include "platform/core/threads/thread_queue.h"
 
 // Marks a top-level window's picture as changed and wakes its thread to present it.
 void MarkSurfaceChanged(HWND top);

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/control_paint.h"
-#include "platform/core/desktop_scale.h"
-#include "platform/core/class_table.h"
-#include "platform/core/close_signals.h"
-#include "platform/core/cross_thread_calls.h"
-#include "platform/core/latin1.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/present.h"
+#include "platform/core/controls/control_paint.h"
 #include "platform/core/resources.h"
-#include "platform/core/window_metrics.h"
-#include "platform/core/window_paint.h"
+#include "platform/core/threads/cross_thread_calls.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/class_table.h"
+#include "platform/core/windows/close_signals.h"
+#include "platform/core/windows/desktop_scale.h"
+#include "platform/core/windows/latin1.h"
+#include "platform/core/windows/present.h"
+#include "platform/core/windows/window_metrics.h"
+#include "platform/core/windows/window_paint.h"
 
 namespace {
 

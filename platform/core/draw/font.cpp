@@ -1,6 +1,6 @@
 // Fonts: a request is matched by fontconfig to an installed face and drawn with FreeType, the same on every
 // backend (the headless one has no SDL, so no SDL text library is involved).
-#include "platform/core/font.h"
+#include "platform/core/draw/font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

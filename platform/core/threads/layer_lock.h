@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/thread_queue.h"
-#include "platform/core/window_record.h"
+#include "platform/core/threads/thread_queue.h"
+#include "platform/core/windows/window_record.h"
 
 struct LayerState {
   std::mutex lock;

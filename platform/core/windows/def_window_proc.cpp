@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/latin1.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/present.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/latin1.h"
+#include "platform/core/windows/present.h"
 
 namespace {
 

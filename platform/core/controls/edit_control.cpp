@@ -1,5 +1,5 @@
 // The "EDIT" class: a single-line entry box without auto-scroll, with selection, clipboard and caret.
-#include "platform/core/edit_control.h"
+#include "platform/core/controls/edit_control.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/control_paint.h"
-#include "platform/core/font.h"
-#include "platform/core/latin1.h"
-#include "platform/core/layer_lock.h"
+#include "platform/core/controls/control_paint.h"
+#include "platform/core/draw/font.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/latin1.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Keyboard focus and the enabled state of windows.
 #include <mutex>
 
-#include "platform/core/cross_thread_calls.h"
-#include "platform/core/layer_lock.h"
+#include "platform/core/threads/cross_thread_calls.h"
+#include "platform/core/threads/layer_lock.h"
 
 // Focus belongs to a thread's queue: SetFocus moves it among the calling thread's windows only.
 HWND SetFocus(HWND hWnd) {

@@ -1,5 +1,5 @@
 // Conversions between UTF-8 and the layer's Latin-1 text.
-#include "platform/core/latin1.h"
+#include "platform/core/windows/latin1.h"
 
 namespace {
 

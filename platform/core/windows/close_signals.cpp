@@ -1,5 +1,5 @@
 // SIGINT and SIGTERM become WM_CLOSE for the main window, so the program leaves through its own shutdown.
-#include "platform/core/close_signals.h"
+#include "platform/core/windows/close_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

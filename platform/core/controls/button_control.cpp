@@ -1,11 +1,11 @@
 // The "BUTTON" class: push buttons and check boxes, clicked with the mouse or the space bar.
-#include "platform/core/button_control.h"
+#include "platform/core/controls/button_control.h"
 
 #include <memory>
 
-#include "platform/core/control_paint.h"
-#include "platform/core/font.h"
-#include "platform/core/window_record.h"
+#include "platform/core/controls/control_paint.h"
+#include "platform/core/draw/font.h"
+#include "platform/core/windows/window_record.h"
 
 namespace {
 

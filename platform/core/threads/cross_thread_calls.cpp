@@ -1,5 +1,5 @@
 // SendMessageA: a direct call on the window's thread, a handed-over call from any other thread.
-#include "platform/core/cross_thread_calls.h"
+#include "platform/core/threads/cross_thread_calls.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/layer_lock.h"
+#include "platform/core/threads/layer_lock.h"
 
 namespace {
 

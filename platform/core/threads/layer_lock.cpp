@@ -1,12 +1,12 @@
 // The layer's one lock and the tables it guards, finding a live window, and forgetting them all (tests).
-#include "platform/core/layer_lock.h"
+#include "platform/core/threads/layer_lock.h"
 
 #include <mutex>
 
-#include "platform/core/class_table.h"
-#include "platform/core/cross_thread_calls.h"
-#include "platform/core/input_router.h"
 #include "platform/core/test_host.h"
+#include "platform/core/threads/cross_thread_calls.h"
+#include "platform/core/windows/class_table.h"
+#include "platform/core/windows/input_router.h"
 
 LayerState& Layer() {
   // Never destroyed: threads the program leaves running may still post while the process exits.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/message_box.h"
+#include "platform/core/controls/message_box.h"
+#include "platform/core/threads/layer_lock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // at which all of it has been handled.
 #pragma once
 
-#include "platform/core/thread_queue.h"
+#include "platform/core/threads/thread_queue.h"
 
 // Turns the next queued input event of this thread's windows into messages; false when there is none.
 bool TranslateNextInput(ThreadQueue& q);

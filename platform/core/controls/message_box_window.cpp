@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/test_host.h"
 #include "platform/core/active_backend.h"
-#include "platform/core/desktop_scale.h"
-#include "platform/core/control_paint.h"
-#include "platform/core/font.h"
+#include "platform/core/controls/control_paint.h"
+#include "platform/core/controls/message_box.h"
+#include "platform/core/draw/font.h"
 #include "platform/core/host.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/message_box.h"
-#include "platform/core/present.h"
 #include "platform/core/resources.h"
-#include "platform/core/window_metrics.h"
+#include "platform/core/test_host.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/desktop_scale.h"
+#include "platform/core/windows/present.h"
+#include "platform/core/windows/window_metrics.h"
 
 const char* const MessageBoxClassName = "VexloraMessageBox";
 

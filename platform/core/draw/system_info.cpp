@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/desktop_scale.h"
 #include "platform/core/resources.h"
-#include "platform/core/window_metrics.h"
-#include "platform/core/window_paint.h"
+#include "platform/core/windows/desktop_scale.h"
+#include "platform/core/windows/window_metrics.h"
+#include "platform/core/windows/window_paint.h"
 #include "platform/module_resources.h"
 
 namespace {

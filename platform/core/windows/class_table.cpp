@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/class_table.h"
+#include "platform/core/windows/class_table.h"
 
-#include "platform/core/button_control.h"
-#include "platform/core/edit_control.h"
-#include "platform/core/message_box.h"
+#include "platform/core/controls/button_control.h"
+#include "platform/core/controls/edit_control.h"
+#include "platform/core/controls/message_box.h"
 
 namespace {
 

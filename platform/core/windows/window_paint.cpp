@@ -1,15 +1,15 @@
 // Window device contexts and painting: GetDC, BeginPaint, invalid regions, erasing with the background.
-#include "platform/core/window_paint.h"
+#include "platform/core/windows/window_paint.h"
 
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/control_paint.h"
-#include "platform/core/dc.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/present.h"
+#include "platform/core/controls/control_paint.h"
+#include "platform/core/draw/dc.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/present.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The desktop's scale: the arithmetic between the program's pixels and the screen's, and the enlarged picture.
-#include "platform/core/desktop_scale.h"
+#include "platform/core/windows/desktop_scale.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/surface.h"
-#include "platform/core/thread_queue.h"
+#include "platform/core/threads/thread_queue.h"
 #include "platform/win32.h"
 
 LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

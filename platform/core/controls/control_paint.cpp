@@ -1,12 +1,12 @@
 // The controls' shared drawing (edges, focus dots, labels, redrawing) and the messages they all handle alike.
-#include "platform/core/control_paint.h"
+#include "platform/core/controls/control_paint.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "platform/core/font.h"
-#include "platform/core/layer_lock.h"
-#include "platform/core/present.h"
+#include "platform/core/draw/font.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/present.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Each thread's queue, made on first use, and the thread rule.
-#include "platform/core/thread_queue.h"
+#include "platform/core/threads/thread_queue.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/core/cross_thread_calls.h"
-#include "platform/core/layer_lock.h"
+#include "platform/core/threads/cross_thread_calls.h"
+#include "platform/core/threads/layer_lock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Window classes: the program's registered ones and the layer's own "BUTTON", "EDIT" and message box.
 #pragma once
 
-#include "platform/core/window_record.h"
+#include "platform/core/windows/window_record.h"
 
 // A class's table entry: its procedure and, for the layer's controls, the function that draws one.
 struct WindowClassInfo {

@@ -1,5 +1,5 @@
 // Presenting: a changed picture wakes its window's thread once, which shows it at most once per display refresh.
-#include "platform/core/present.h"
+#include "platform/core/windows/present.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/dc.h"
-#include "platform/core/desktop_scale.h"
-#include "platform/core/layer_lock.h"
+#include "platform/core/draw/dc.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/desktop_scale.h"
 
 namespace {
 
