@@ -183,6 +183,10 @@ void Detach(NativeWindow* w) {
   w->frames = nullptr;
 }
 
+// No way of our own: SDL is given its one picture (compositors take the icon from the desktop entry that the
+// app id names).
+bool SetIcons(SDL_Window*, const PlatformIcon&) { return false; }
+
 // Wayland has no dialog properties: SDL sets the parent on the toplevel, which exists only once shown.
 void MarkDialog(SDL_Window*) {}
 void ShownAsDialog(NativeWindow* w, NativeWindow* owner) { SDL_SetWindowModalFor(w->window, owner->window); }
@@ -318,6 +322,7 @@ const WindowSystem system{.opened = Opened,
                           .closing = Closing,
                           .windowFlags = WindowFlags,
                           .attach = Attach,
+                          .setIcons = SetIcons,
                           .markDialog = MarkDialog,
                           .shownAsDialog = ShownAsDialog,
                           .reuseDialog = ReuseDialog,

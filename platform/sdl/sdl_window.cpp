@@ -8,13 +8,13 @@
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_window_system.h"
-#include "platform/sdl/sdl_x11_desktop.h"
 
 namespace {
 
-// An X11 window offers the desktop every size; SDL gives other window systems one picture, the largest.
+// The window system's own way when it has one (X11 offers the desktop every size); else SDL's one picture, the
+// largest.
 void SetIcon(SDL_Window* window, const PlatformIcon& icon) {
-  if (icon.images.empty() || sdl_x11_desktop::SetIcons(window, icon)) return;
+  if (icon.images.empty() || sdlBackend.system->setIcons(window, icon)) return;
   const Surface& image = icon.images.back();
   if (image.width <= 0 || image.height <= 0) return;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);

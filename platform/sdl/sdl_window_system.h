@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/resources.h"
+
 struct NativeWindow;
 
 struct WindowSystem {
@@ -22,6 +24,8 @@ struct WindowSystem {
   // A window of SDL's, made hidden: takes its connection and surface; false when it cannot be shown through
   // them (the window is then given up).
   bool (*attach)(NativeWindow* w);
+  // Gives a window its icon in every size the window system takes; false where SDL's one picture must do.
+  bool (*setIcons)(SDL_Window* window, const PlatformIcon& icon);
   // Before the first show, for a dialog: marks it as one where SDL does not.
   void (*markDialog)(SDL_Window* window);
   // After SDL_ShowWindow, for a dialog: what the window system needs to keep it above its owner.

@@ -39,6 +39,8 @@ bool Attach(NativeWindow* w) {
   return xDisplay != nullptr;
 }
 
+bool SetIcons(SDL_Window* window, const PlatformIcon& icon) { return sdl_x11_desktop::SetIcons(window, icon); }
+
 // Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
 // gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no
 // minimise or maximise box). Before the first map both are plain properties, which the window manager reads
@@ -116,6 +118,7 @@ const WindowSystem system{.opened = Opened,
                           .closing = Closing,
                           .windowFlags = WindowFlags,
                           .attach = Attach,
+                          .setIcons = SetIcons,
                           .markDialog = MarkDialog,
                           .shownAsDialog = ShownAsDialog,
                           .reuseDialog = ReuseDialog,
