@@ -7,6 +7,8 @@
 #   ./dev.sh test       install what is missing, build, run every test: plainly, then under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
 #   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh arm64      cross-compile the board, the motion, their tests and measuring programs for 64-bit ARM
+#                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
 #   ./dev.sh deps       only install what is missing for all of the above
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -99,9 +101,34 @@ sanitizer_tests() {
     run_ctest build-tsan -E 'speed_text_fuzz'
 }
 
+# The cross build for 64-bit ARM, whose long double is not the x87 type: the motion runs on the software
+# extended type there and its tests check it against the trajectories recorded from the x86 hardware type.
+# The target's GoogleTest and Google Benchmark are Debian's arm64 packages, installed beside the native ones.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libbenchmark-dev:arm64)
+install_arm64() {
+  local missing=() p
+  for p in "${ARM64_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q ' installed$' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  fi
+}
+arm64_tests() {
+  echo "== arm64: cross build, tests under qemu-aarch64"
+  install_arm64
+  build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVEXLORA_WINDOWLESS=ON -DVEXLORA_WITH_SDL=OFF
+  run_ctest build-arm64
+}
+
 case "${1:-}" in
   deps)
     install_missing "${TEST_PACKAGES[@]}"
+    install_arm64
     ;;
   run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -137,9 +164,13 @@ case "${1:-}" in
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
     sanitizer_tests
+    arm64_tests
+    ;;
+  arm64)
+    arm64_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | deps" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | arm64 | deps" >&2
     exit 2
     ;;
 esac

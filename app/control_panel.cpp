@@ -50,7 +50,7 @@ void ShowNotANumber() {
 }
 
 void GoStopCommand() {
-  const std::optional<long double> speed = ReadSpeed();
+  const std::optional<Real> speed = ReadSpeed();
   if (!speed) {
     ShowNotANumber();  // and nothing else changes
     return;
@@ -94,10 +94,10 @@ void HandleCommand(HWND control) {
   }
 }
 
-std::optional<long double> ReadSpeed() {
+std::optional<Real> ReadSpeed() {
   GetWindowTextA(SpeedEdit, TextBuffer, TextBufferSize);
   if (char* fullStop = std::strchr(TextBuffer, '.')) *fullStop = ',';  // the box keeps showing the "."
-  long double speed;
+  Real speed;
   if (!ParseSpeedText(TextBuffer, &speed)) return std::nullopt;
   return speed;
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "board/real.h"
 #include "platform/win32.h"
 
 // WM_CREATE: Reset, Go/Stop, Visible (ticked) and the speed box, children of hWnd, in the control font.
@@ -13,7 +14,7 @@ void HandleCommand(HWND control);
 
 // The speed divisor typed into the speed box, its first "." read as a comma; empty when the text is not a
 // number (TextBuffer then holds the text as it was read).
-std::optional<long double> ReadSpeed();
+std::optional<Real> ReadSpeed();
 
 // The message shown for a speed text that is not a number.
 constexpr const char* NotANumberFormat = "'%s' is not a valid floating point value";

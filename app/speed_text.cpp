@@ -1,58 +1,46 @@
-// Checking the speed text against its grammar and converting it exactly, in the C locale.
+// Checking the speed text against its grammar and converting it exactly, independent of the C library.
 #include "app/speed_text.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
-#include <cmath>
+#include <cstdint>
 #include <string>
+
+#include "board/decimal_to_extended.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The program's own "C" locale, made once; strtold_l with it ignores whatever locale the user runs in.
-locale_t CLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 }  // namespace
 
-bool ParseSpeedText(const char* text, long double* value) {
+bool ParseSpeedText(const char* text, Real* value) {
   const char* p = text;
-  std::string number;  // the same number spelled for strtold: [-]digits[.digits][e[sign]digits]
   while (*p == ' ') ++p;
-  if (*p == '+' || *p == '-') {
-    if (*p == '-') number += '-';
-    ++p;
-  }
-  bool mantissaSeen = false;  // a digit or the comma
-  std::string digits;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  std::string digits;  // the integer part and the fraction, without the comma
   while (IsDigit(*p)) digits += *p++;
-  mantissaSeen = !digits.empty();
-  std::string fraction;
+  bool mantissaSeen = !digits.empty();  // a digit or the comma
+  std::int64_t fractionDigits = 0;
   if (*p == ',') {
     mantissaSeen = true;
     ++p;
-    while (IsDigit(*p)) fraction += *p++;
+    for (; IsDigit(*p); ++fractionDigits) digits += *p++;
   }
   if (!mantissaSeen) return false;
-  number += digits.empty() ? "0" : digits;
-  if (!fraction.empty()) number += "." + fraction;
+  std::int64_t exponent = 0;  // no digits: exponent 0
   if (*p == 'E' || *p == 'e') {
     ++p;
-    std::string exponent;
-    if (*p == '+' || *p == '-') exponent += *p++;
-    std::string exponentDigits;
-    while (IsDigit(*p)) exponentDigits += *p++;
-    if (!exponentDigits.empty()) number += "e" + exponent + exponentDigits;  // no digits: exponent 0
+    bool exponentNegative = false;
+    if (*p == '+' || *p == '-') exponentNegative = *p++ == '-';
+    // Beyond a billion every value has overflowed or become zero: larger exponents stop growing there.
+    for (; IsDigit(*p); ++p) exponent = exponent >= 1'000'000'000 ? exponent : exponent * 10 + (*p - '0');
+    if (exponentNegative) exponent = -exponent;
   }
   while (*p == ' ') ++p;
   if (*p != '\0') return false;
 
-  const long double converted = strtold_l(number.c_str(), nullptr, CLocale());
-  if (std::isinf(converted)) return false;  // the text cannot spell infinity: its value overflowed
-  *value = converted;
+  const soft_extended::TBits bits = DecimalToExtended(negative, digits.data(), digits.size(), exponent - fractionDigits);
+  if (soft_extended::IsInfinity(bits)) return false;  // the text cannot spell infinity: its value overflowed
+  *value = RealFromBits<Real>(bits);
   return true;
 }

@@ -53,7 +53,7 @@ struct Scene {
   HWND window = nullptr;
   static void Deal() {
     NewGame();
-    RandomizeVelocities(0.5L);
+    RandomizeVelocities(0.5);
   }
 };
 

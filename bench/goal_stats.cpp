@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < runs; ++i) {
     StatsClockNow = firstSeed + static_cast<std::uint64_t>(i);
-    const TWindowlessRun run = RunWithoutWindow(0.5L, limit);
+    const TWindowlessRun run = RunWithoutWindow(0.5, limit);
     if (verbose)
       std::printf("seed %llu steps %llu %s\n", static_cast<unsigned long long>(StatsClockNow),
                   static_cast<unsigned long long>(run.Steps), run.EndedAtGoal ? "goal" : "never");

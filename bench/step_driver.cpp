@@ -20,12 +20,12 @@ int main(int argc, char** argv) {
   for (long i = 0; i < steps; ++i) {
     if (i % 32768 == 0) {
       NewGame();
-      RandomizeVelocities(0.5L);
+      RandomizeVelocities(0.5);
     }
     StepMotion();
   }
-  long double sum = 0;
+  Real sum = 0;
   for (int n = 1; n <= TileCount; ++n) sum += Tiles[n].X + Tiles[n].Y;
-  std::printf("%ld steps, position sum %.6Lf\n", steps, sum);
+  std::printf("%ld steps, position sum %.6f\n", steps, static_cast<double>(sum));
   return 0;
 }

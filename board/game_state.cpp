@@ -7,10 +7,10 @@ TTile Tiles[TileCount + 1];
 TBoard Board;
 TRect FieldRect;
 
-void RandomizeVelocities(long double divisor) {
+void RandomizeVelocities(Real divisor) {
   for (int n = 1; n <= TileCount; ++n) {
     // Two separate statements keep the draw order VX before VY for each tile.
-    Tiles[n].VX = (0.5L - RandomReal()) / divisor;
-    Tiles[n].VY = (0.5L - RandomReal()) / divisor;
+    Tiles[n].VX = (Real(0.5) - RandomReal()) / divisor;
+    Tiles[n].VY = (Real(0.5) - RandomReal()) / divisor;
   }
 }

@@ -2,25 +2,27 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
+
+#include "board/real.h"
 
 class TBitmap;  // a tile's picture; only the drawing looks inside
-
-// Positions and velocities are 80-bit extended reals; the motion and the goal test rely on that precision.
-static_assert(std::numeric_limits<long double>::digits == 64, "Vexlora needs an 80-bit long double (x87 extended)");
 
 constexpr int TileSize = 40;       // edge of a tile and of a board cell, pixels
 constexpr int PanelWidth = 95;     // width of the control panel; the frame image starts at client x = 95
 constexpr int StepsPerFrame = 40;  // motion steps between two redraws and goal tests
 constexpr int TileCount = 5;       // tiles numbered 1..TileCount
 
-struct TTile {
-  long double X;   // left edge, frame pixels
-  long double Y;   // top edge, frame pixels
+// Positions and velocities are 80-bit extended reals (Real); the motion and the goal test rely on that
+// precision. Tests also build tiles of the other extended type, to compare the two.
+template <class R>
+struct TTileOf {
+  R X;             // left edge, frame pixels
+  R Y;             // top edge, frame pixels
   TBitmap* Image;  // 40 x 40 picture of the tile's number
-  long double VX;  // pixels per step, positive to the right
-  long double VY;  // pixels per step, positive downwards
+  R VX;            // pixels per step, positive to the right
+  R VY;            // pixels per step, positive downwards
 };
+using TTile = TTileOf<Real>;
 
 // Left, Top, Right, Bottom; fills cover Left..Right-1 and Top..Bottom-1.
 struct TRect {
@@ -40,4 +42,4 @@ extern TRect FieldRect;
 
 // Gives every tile a new velocity: each component (0.5 - r) / divisor, r uniform in [0, 1), in the order
 // VX1, VY1, VX2, ... VY5. divisor > 0.
-void RandomizeVelocities(long double divisor);
+void RandomizeVelocities(Real divisor);

@@ -33,7 +33,7 @@ void SeedRandom(std::uint64_t seed) { State = seed; }
 
 void SeedRandomFromClock() { SeedRandom(Clock ? Clock() : SystemClock()); }
 
-long double RandomReal() { return static_cast<long double>(NextWord()) * 0x1p-32L; }
+Real RandomReal() { return Real(NextWord()) * Real(0x1p-32); }
 
 std::uint32_t RandomInt(std::uint32_t n) {
   // Multiply-shift maps a word onto 0..n-1; the few low products that would favour some results are

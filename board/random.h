@@ -4,14 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/real.h"
+
 // Seeds from the clock source (the system clock unless a test replaced it).
 void SeedRandomFromClock();
 
 // Seeds with a fixed value; the same seed always gives the same draws.
 void SeedRandom(std::uint64_t seed);
 
-// A real uniform in [0, 1): one 32-bit word scaled by 2^-32, so every value is exact in long double.
-long double RandomReal();
+// A real uniform in [0, 1): one 32-bit word scaled by 2^-32, so every value is exact.
+Real RandomReal();
 
 // An integer uniform in 0..n-1 (n >= 1), exactly uniform: words that would bias the result are redrawn.
 std::uint32_t RandomInt(std::uint32_t n);

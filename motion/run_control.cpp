@@ -73,7 +73,7 @@ void PrepareWorker() {
   MovingFlag = false;
 }
 
-void StartRun(long double divisor) {
+void StartRun(Real divisor) {
   {
     StateGuard guard;  // the worker is idle; the lock hands the new velocities to its next batch
     RandomizeVelocities(divisor);

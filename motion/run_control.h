@@ -4,6 +4,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "board/real.h"
+
 // ---- The flags ------------------------------------------------------------------------------------------
 // How the window's thread and the worker steer each other. Read anywhere, each afresh at every test;
 // written only by the functions below.
@@ -40,7 +42,7 @@ bool RunIsOn();
 void PrepareWorker();
 
 // Go, after the panel shows the run: new velocities for divisor (> 0), then the worker is set going.
-void StartRun(long double divisor);
+void StartRun(Real divisor);
 
 // Stop (the user's click or the goal's), after the panel shows the stop: the worker idles after its step.
 void StopRun();

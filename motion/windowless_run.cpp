@@ -19,7 +19,7 @@ TWindowlessRun StepToGoal(std::uint64_t stepLimit) {
   return run;
 }
 
-TWindowlessRun RunWithoutWindow(long double divisor, std::uint64_t stepLimit) {
+TWindowlessRun RunWithoutWindow(Real divisor, std::uint64_t stepLimit) {
   FieldRect = PlayingField;
   NewGame();
   RandomizeVelocities(divisor);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "board/real.h"
+
 struct TWindowlessRun {
   std::uint64_t Steps;  // steps taken, a whole number of batches of StepsPerFrame
   bool EndedAtGoal;     // true when the goal test succeeded after the last batch
@@ -14,4 +16,4 @@ TWindowlessRun StepToGoal(std::uint64_t stepLimit);
 
 // Sets FieldRect to the playing field, deals with NewGame (seeded from the random clock), gives the tiles
 // velocities for divisor (> 0), then StepToGoal(stepLimit).
-TWindowlessRun RunWithoutWindow(long double divisor, std::uint64_t stepLimit);
+TWindowlessRun RunWithoutWindow(Real divisor, std::uint64_t stepLimit);

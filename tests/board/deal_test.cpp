@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "tests/real_values.h"
 #include "board/shuffle.h"
 #include "tests/board/board_test_support.h"
 
@@ -16,8 +17,8 @@ std::uint32_t WordFor(std::uint32_t k, std::uint32_t n) {
 
 void SetVelocities() {
   for (int n = 1; n <= TileCount; ++n) {
-    Tiles[n].VX = 0.125L * n;
-    Tiles[n].VY = -0.25L * n;
+    Tiles[n].VX = 0.125 * n;
+    Tiles[n].VY = -0.25 * n;
   }
 }
 
@@ -25,8 +26,8 @@ void ExpectTilesOnTheirCells() {
   for (int cell = 0; cell < 6; ++cell) {
     const int n = Board[cell / 3][cell % 3];
     if (n == 0) continue;
-    EXPECT_EQ(Tiles[n].X, FieldRect.Left + (cell % 3) * 40.0L) << "tile " << n;
-    EXPECT_EQ(Tiles[n].Y, FieldRect.Top + (cell / 3) * 40.0L) << "tile " << n;
+    EXPECT_EQ(Tiles[n].X, FieldRect.Left + (cell % 3) * 40.0) << "tile " << n;
+    EXPECT_EQ(Tiles[n].Y, FieldRect.Top + (cell / 3) * 40.0) << "tile " << n;
   }
 }
 
@@ -50,7 +51,7 @@ TEST(NewGame, DrawsRowThenColumnRedrawsOccupiedCellsAndRedealsUnsolvableLayouts)
   ScriptRandomWords(words.data(), words.size());
   NewGame();
   EXPECT_EQ(BoardLayout(), ParseLayout("1 2 3 / 4 _ 5"));
-  EXPECT_EQ(RandomReal(), 0.5L) << "the deal drew a different number of words";
+  EXPECT_EQ(RandomReal(), 0.5) << "the deal drew a different number of words";
   EXPECT_EQ(TestClockNow, 2u) << "NewGame seeds from the clock once per call";
   ExpectTilesOnTheirCells();
 }
@@ -75,11 +76,12 @@ TEST(NewGame, ManySeededDealsAreSolvableOnCellsUniformAndKeepVelocities) {
     ASSERT_EQ(reachable.count(layout), 1u) << "deal " << i << " is not solvable";
     ++counts[layout];
     for (int n = 1; n <= TileCount; ++n) {
-      const long double dx = Tiles[n].X - FieldRect.Left, dy = Tiles[n].Y - FieldRect.Top;
-      ASSERT_EQ(std::fmod(dx, 40.0L), 0.0L);
-      ASSERT_EQ(std::fmod(dy, 40.0L), 0.0L);
-      ASSERT_EQ(Tiles[n].VX, 0.125L * n);
-      ASSERT_EQ(Tiles[n].VY, -0.25L * n);
+      const Real dx = Tiles[n].X - FieldRect.Left, dy = Tiles[n].Y - FieldRect.Top;
+      // Whole multiples of 40: the quotient's integer part brings them back exactly.
+      ASSERT_EQ(Real(static_cast<std::int64_t>(dx / Real(40))) * Real(40), dx);
+      ASSERT_EQ(Real(static_cast<std::int64_t>(dy / Real(40))) * Real(40), dy);
+      ASSERT_EQ(Tiles[n].VX, 0.125 * n);
+      ASSERT_EQ(Tiles[n].VY, -0.25 * n);
     }
     if (i % 1000 == 0) ExpectTilesOnTheirCells();
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/real_values.h"
 #include "board/game_state.h"
 #include "board/goal.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 struct TOffset {
   int Tile;
-  long double DX, DY;  // offset from the tile's goal corner
+  Real DX, DY;  // offset from the tile's goal corner
 };
 
 struct TCase {
@@ -23,34 +24,34 @@ struct TCase {
 // Offsets from the field's corner (100, 100); cells are 40 apart.
 void PlaceAtGoal() {
   for (int n = 1; n <= TileCount; ++n) {
-    Tiles[n].X = FieldRect.Left + ((n - 1) % 3) * 40.0L;
-    Tiles[n].Y = FieldRect.Top + ((n - 1) / 3) * 40.0L;
+    Tiles[n].X = FieldRect.Left + ((n - 1) % 3) * 40.0;
+    Tiles[n].Y = FieldRect.Top + ((n - 1) / 3) * 40.0;
   }
 }
 
 }  // namespace
 
 TEST(GoalReached, Catchments) {
-  constexpr long double Inf = std::numeric_limits<long double>::infinity();
-  constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
+  const Real Inf = RealInfinity();
+  const Real NaN = RealQuietNaN();
   const TCase cases[] = {
       {"all tiles on their cells", {}, true},
-      {"tile 1 at offset (19.9, 0)", {{1, 19.9L, 0}}, true},
+      {"tile 1 at offset (19.9, 0)", {{1, RealText("19.9"), 0}}, true},
       {"tile 1 at offset (20, 0) is in cell 2", {{1, 20, 0}}, false},
       {"tile 1 at (-5, -5), outside the corner", {{1, -5, -5}}, true},
-      {"tile 1 almost a whole cell short", {{1, -39.9L, -39.9L}}, true},
+      {"tile 1 almost a whole cell short", {{1, -RealText("39.9"), -RealText("39.9")}}, true},
       {"tile 1 a whole cell short", {{1, -40, 0}}, false},
       {"tile 3 against the right wall at offset (81, 0)", {{3, 1, 0}}, true},
-      {"tile 5 at offset (59.9, 41)", {{5, 19.9L, 1}}, true},
+      {"tile 5 at offset (59.9, 41)", {{5, RealText("19.9"), 1}}, true},
       {"tile 5 at offset (60, 41) is in cell 6", {{5, 20, 1}}, false},
       {"tile 4 half a cell short along y", {{4, 0, -20}}, true},
-      {"tile 4 beyond half a cell short along y", {{4, 0, -20.1L}}, false},
+      {"tile 4 beyond half a cell short along y", {{4, 0, -RealText("20.1")}}, false},
       {"tile 1 misplaced, the rest on their cells", {{1, 40, 0}}, false},
       {"every tile misplaced", {{1, 40, 0}, {2, 40, 0}, {3, 0, 40}, {4, 40, 0}, {5, 40, 0}}, false},
       {"tiles 1 and 2 swapped", {{1, 40, 0}, {2, -40, 0}}, false},
       {"tile 4 at column 3, row 0 combines to 4", {{4, 100, -40}}, true},
-      {"tile 4 at offset (139.9, -39.9)", {{4, 139.9L, -79.9L}}, true},
-      {"tile 4 at offset (139.9, 19.9)", {{4, 139.9L, -20.1L}}, true},
+      {"tile 4 at offset (139.9, -39.9)", {{4, RealText("139.9"), -RealText("79.9")}}, true},
+      {"tile 4 at offset (139.9, 19.9)", {{4, RealText("139.9"), -RealText("20.1")}}, true},
       {"tile 4 at offset (140, 0) is column 4", {{4, 140, -40}}, false},
       {"tile 4 at offset (100, 20) is row 1", {{4, 100, -20}}, false},
       {"tile 2 infinitely far right", {{2, Inf, 0}}, false},

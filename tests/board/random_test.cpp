@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/real_values.h"
 #include "board/random.h"
 #include "tests/board/board_test_support.h"
 
 TEST(Random, SameSeedGivesSameDrawsAndOtherSeedsDiffer) {
   SeedRandom(42);
-  std::vector<long double> first;
+  std::vector<Real> first;
   for (int i = 0; i < 100; ++i) first.push_back(RandomReal());
   SeedRandom(42);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(RandomReal(), first[i]);
@@ -24,9 +25,9 @@ TEST(Random, RealDrawsLieInHalfOpenUnitIntervalAndSpreadEvenly) {
   constexpr int Draws = 200000;
   int buckets[10] = {};
   for (int i = 0; i < Draws; ++i) {
-    const long double r = RandomReal();
-    ASSERT_GE(r, 0.0L);
-    ASSERT_LT(r, 1.0L);
+    const Real r = RandomReal();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
     ++buckets[static_cast<int>(r * 10)];
   }
   for (int b : buckets) EXPECT_NEAR(b, Draws / 10, Draws / 100);  // ~22 standard deviations of slack
@@ -49,10 +50,10 @@ TEST(Random, IntegerDrawsCoverExactlyTheirRangeEvenly) {
 TEST(Random, ScriptedWordsMapToExactReals) {
   const std::uint32_t words[] = {0, 0x80000000u, 0x40000000u, 0xFFFFFFFFu};
   ScriptRandomWords(words, 4);
-  EXPECT_EQ(RandomReal(), 0.0L);
-  EXPECT_EQ(RandomReal(), 0.5L);
-  EXPECT_EQ(RandomReal(), 0.25L);
-  EXPECT_EQ(RandomReal(), 1.0L - 0x1p-32L);  // the largest draw stays below 1
+  EXPECT_EQ(RandomReal(), 0.0);
+  EXPECT_EQ(RandomReal(), 0.5);
+  EXPECT_EQ(RandomReal(), 0.25);
+  EXPECT_EQ(RandomReal(), 1.0 - 0x1p-32);  // the largest draw stays below 1
 }
 
 TEST(Random, IntegerDrawsRedrawTheWordsThatWouldBiasThem) {
@@ -67,7 +68,7 @@ TEST(Random, IntegerDrawsRedrawTheWordsThatWouldBiasThem) {
 
 TEST(Random, GeneratorResumesWhereItWasAfterAScript) {
   SeedRandom(5);
-  const long double a = RandomReal(), b = RandomReal();
+  const Real a = RandomReal(), b = RandomReal();
   SeedRandom(5);
   const std::uint32_t words[] = {123};
   ScriptRandomWords(words, 1);
@@ -80,7 +81,7 @@ TEST(Random, ClockSeedingReadsTheClockOnceAndMatchesThatSeed) {
   TTestClock clock(1000);
   SeedRandomFromClock();
   EXPECT_EQ(TestClockNow, 1001u);
-  const long double fromClock = RandomReal();
+  const Real fromClock = RandomReal();
   SeedRandom(1000);
   EXPECT_EQ(RandomReal(), fromClock);
 }

@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <limits>
 
+#include "tests/real_values.h"
 #include "board/goal.h"
 
 namespace {
 
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
-constexpr long double Inf = std::numeric_limits<long double>::infinity();
+const Real Inf = RealInfinity();
 
 struct TCase {
-  long double X;
+  Real X;
   std::int32_t Expected;
 };
 
@@ -25,34 +26,34 @@ void ExpectAll(const TCase* begin, const TCase* end) {
 
 TEST(RoundCoord, HalfUpFromZeroTowardZeroBelow) {
   const TCase cases[] = {
-      {3, 3},     {2.4L, 2},  {2.49L, 2},    {2.5L, 3},  {2.9L, 3},   {0.05L, 0},
-      {-0.3L, 0}, {-0.5L, 0}, {-0.99L, 0},   {-1, -1},   {-2.7L, -2}, {0, 0},
-      {-0.0L, 0}, {0.5L, 1},  {0.45L, 0},    {179.5L, 180}, {-40.5L, -40},
-      {std::numeric_limits<long double>::denorm_min(), 0},
+      {3, 3},     {RealText("2.4"), 2},  {RealText("2.49"), 2},    {2.5, 3},  {RealText("2.9"), 3},   {RealText("0.05"), 0},
+      {-RealText("0.3"), 0}, {-0.5, 0}, {-RealText("0.99"), 0},   {-1, -1},   {-RealText("2.7"), -2}, {0, 0},
+      {-0.0, 0}, {0.5, 1},  {RealText("0.45"), 0},    {179.5, 180}, {-40.5, -40},
+      {RealDenormMin(), 0},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }
 
 TEST(RoundCoord, SaturatesBeyondInt32AndMapsNaNToZero) {
   const TCase cases[] = {
-      {2147483646.5L, Max},       // t + 1 still fits
-      {2147483647.0L, Max},
-      {2147483647.4L, Max},
-      {2147483647.5L, Max},       // t + 1 would overflow: saturates
-      {2147483648.0L, Max},
-      {1e30L, Max},
-      {std::numeric_limits<long double>::max(), Max},
+      {2147483646.5, Max},       // t + 1 still fits
+      {2147483647.0, Max},
+      {RealText("2147483647.4"), Max},
+      {2147483647.5, Max},       // t + 1 would overflow: saturates
+      {2147483648.0, Max},
+      {RealText("1e30"), Max},
+      {RealMax(), Max},
       {Inf, Max},
-      {-2147483647.9L, -2147483647},
-      {-2147483648.0L, Min},
-      {-2147483648.7L, Min},      // integer part still fits
-      {-2147483649.0L, Min},
-      {-1e30L, Min},
-      {std::numeric_limits<long double>::lowest(), Min},
+      {-RealText("2147483647.9"), -2147483647},
+      {-2147483648.0, Min},
+      {-RealText("2147483648.7"), Min},      // integer part still fits
+      {-2147483649.0, Min},
+      {-RealText("1e30"), Min},
+      {-RealMax(), Min},
       {-Inf, Min},
-      {std::numeric_limits<long double>::quiet_NaN(), 0},
-      {-std::numeric_limits<long double>::quiet_NaN(), 0},
-      {std::numeric_limits<long double>::signaling_NaN(), 0},
+      {RealQuietNaN(), 0},
+      {-RealQuietNaN(), 0},
+      {RealSignalingNaN(), 0},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "tests/real_values.h"
 #include "board/game_state.h"
 #include "board/random.h"
 
@@ -11,7 +12,7 @@ namespace {
 TBitmap* FakeImage(int n) { return reinterpret_cast<TBitmap*>(static_cast<std::uintptr_t>(0x1000 * n)); }
 
 void FillTiles() {
-  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0L + n, 200.0L + n, FakeImage(n), 0, 0};
+  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0 + n, 200.0 + n, FakeImage(n), 0, 0};
 }
 
 }  // namespace
@@ -22,24 +23,24 @@ TEST(RandomizeVelocities, DrawsVxThenVyForTilesOneToFive) {
   std::uint32_t words[10];
   for (std::uint32_t k = 0; k < 10; ++k) words[k] = k << 28;
   ScriptRandomWords(words, 10);
-  RandomizeVelocities(0.5L);
+  RandomizeVelocities(0.5);
   for (int n = 1; n <= TileCount; ++n) {
-    EXPECT_EQ(Tiles[n].VX, 1.0L - (2 * n - 2) / 8.0L) << "tile " << n;
-    EXPECT_EQ(Tiles[n].VY, 1.0L - (2 * n - 1) / 8.0L) << "tile " << n;
+    EXPECT_EQ(Tiles[n].VX, 1.0 - (2 * n - 2) / 8.0) << "tile " << n;
+    EXPECT_EQ(Tiles[n].VY, 1.0 - (2 * n - 1) / 8.0) << "tile " << n;
   }
 }
 
 TEST(RandomizeVelocities, EdgesOfTheDrawGiveTheEdgesOfTheRange) {
   struct TCase {
     std::uint32_t Word;
-    long double Divisor;
-    long double Expected;
+    Real Divisor;
+    Real Expected;
   };
   const TCase cases[] = {
-      {0, 0.5L, 1.0L},            // draw 0: +0.5 / divisor
-      {0, 2.0L, 0.25L},           //
-      {0x80000000u, 0.5L, 0.0L},  // draw 0.5: 0
-      {0xFFFFFFFFu, 0.5L, -1.0L + 0x1p-31L},  // the largest draw stays above -0.5 / divisor
+      {0, 0.5, 1.0},            // draw 0: +0.5 / divisor
+      {0, 2.0, 0.25},           //
+      {0x80000000u, 0.5, 0.0},  // draw 0.5: 0
+      {0xFFFFFFFFu, 0.5, -1.0 + 0x1p-31},  // the largest draw stays above -0.5 / divisor
   };
   for (const TCase& c : cases) {
     const std::uint32_t words[10] = {c.Word, c.Word, c.Word, c.Word, c.Word,
@@ -54,32 +55,32 @@ TEST(RandomizeVelocities, EdgesOfTheDrawGiveTheEdgesOfTheRange) {
 }
 
 TEST(RandomizeVelocities, ComponentsFillTheRangeForTheDivisor) {
-  for (const long double divisor : {0.5L, 2.0L}) {
-    const long double bound = 0.5L / divisor;
+  for (const Real divisor : {0.5, 2.0}) {
+    const Real bound = 0.5 / divisor;
     SeedRandom(2024);
-    long double low = bound, high = -bound;
+    Real low = bound, high = -bound;
     for (int call = 0; call < 20000; ++call) {
       RandomizeVelocities(divisor);
       for (int n = 1; n <= TileCount; ++n)
-        for (const long double v : {Tiles[n].VX, Tiles[n].VY}) {
+        for (const Real v : {Tiles[n].VX, Tiles[n].VY}) {
           ASSERT_GT(v, -bound);
           ASSERT_LE(v, bound);
           low = std::min(low, v);
           high = std::max(high, v);
         }
     }
-    EXPECT_LT(low, -0.999L * bound);  // a wrong scale or offset would leave part of the range empty
-    EXPECT_GT(high, 0.999L * bound);
+    EXPECT_LT(low, -RealText("0.999") * bound);  // a wrong scale or offset would leave part of the range empty
+    EXPECT_GT(high, RealText("0.999") * bound);
   }
 }
 
 TEST(RandomizeVelocities, LeavesPositionsAndPicturesAlone) {
   FillTiles();
   SeedRandom(3);
-  RandomizeVelocities(0.5L);
+  RandomizeVelocities(0.5);
   for (int n = 1; n <= TileCount; ++n) {
-    EXPECT_EQ(Tiles[n].X, 100.0L + n);
-    EXPECT_EQ(Tiles[n].Y, 200.0L + n);
+    EXPECT_EQ(Tiles[n].X, 100.0 + n);
+    EXPECT_EQ(Tiles[n].Y, 200.0 + n);
     EXPECT_EQ(Tiles[n].Image, FakeImage(n));
   }
 }

@@ -20,10 +20,12 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 binary=$build/fuzz_speed_text
 
-sources=("$here/fuzz_speed_text.cpp" "$here/speed_text_oracle.cpp" "$root/app/speed_text.cpp")
+# The reader and the exact decimal conversion it relies on.
+reader=("$root/app/speed_text.cpp" "$root/board/decimal_to_extended.cpp" "$root/board/big_unsigned.cpp")
+sources=("$here/fuzz_speed_text.cpp" "$here/speed_text_oracle.cpp" "${reader[@]}")
 stale=0
 [ -x "$binary" ] || stale=1
-for f in "${sources[@]}" "$here/speed_text_oracle.h" "$root/app/speed_text.h" "$0"; do
+for f in "${sources[@]}" "$here/speed_text_oracle.h" "$root/app/speed_text.h" "$root"/board/*.h "$0"; do
   [ "$f" -nt "$binary" ] && stale=1
 done
 if [ $stale -eq 1 ]; then
@@ -39,7 +41,7 @@ if [ $stale -eq 1 ]; then
   # campaign and steer it towards the oracle rather than the reader.
   clang++-14 "${flags[@]}" -fsanitize=address,undefined -c "$here/speed_text_oracle.cpp" -o "$build/oracle.o"
   clang++-14 "${flags[@]}" -fsanitize=fuzzer,address,undefined \
-    "$here/fuzz_speed_text.cpp" "$root/app/speed_text.cpp" "$build/oracle.o" -o "$binary.tmp"
+    "$here/fuzz_speed_text.cpp" "${reader[@]}" "$build/oracle.o" -o "$binary.tmp"
   mv "$binary.tmp" "$binary"
 fi
 

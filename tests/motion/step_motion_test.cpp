@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/real_values.h"
 #include "board/game_state.h"
 #include "motion/step_motion.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 struct TState {
   int Tile;
-  long double X, Y, VX, VY;
+  Real X, Y, VX, VY;
 };
 
 struct TCase {
@@ -23,7 +24,7 @@ struct TCase {
 // Far beyond the walls, 5000 apart: the walls mirror them back and forth far away from the field and
 // from each other for many steps.
 void ParkAllTiles() {
-  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {5000.0L * n, 5000.0L * n, nullptr, 0, 0};
+  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {5000.0 * n, 5000.0 * n, nullptr, 0, 0};
 }
 
 void ExpectState(const TState& s, const char* name) {
@@ -39,31 +40,31 @@ void ExpectState(const TState& s, const char* name) {
 TEST(StepMotion, WorkedScenes) {
   const TCase cases[] = {
       {"tiles on the grid's cells only move",
-       {{1, 100, 100, -0.25L, 0.5L}, {2, 140, 100, 0.75L, -1}, {3, 180, 100, 1, 0.125L},
-        {4, 100, 140, -1, 1}, {5, 140, 140, 0.5L, 0.25L}},
+       {{1, 100, 100, -0.25, 0.5}, {2, 140, 100, 0.75, -1}, {3, 180, 100, 1, 0.125},
+        {4, 100, 140, -1, 1}, {5, 140, 140, 0.5, 0.25}},
        1,
-       {{1, 99.75L, 100.5L, -0.25L, 0.5L}, {2, 140.75L, 99, 0.75L, -1}, {3, 181, 100.125L, 1, 0.125L},
-        {4, 99, 141, -1, 1}, {5, 140.5L, 140.25L, 0.5L, 0.25L}}},
+       {{1, 99.75, 100.5, -0.25, 0.5}, {2, 140.75, 99, 0.75, -1}, {3, 181, 100.125, 1, 0.125},
+        {4, 99, 141, -1, 1}, {5, 140.5, 140.25, 0.5, 0.25}}},
       {"equal overlaps exchange VX, not VY",
-       {{1, 120, 100, 0.25L, 0.125L}, {2, 155, 135, -0.5L, -0.0625L}},
+       {{1, 120, 100, 0.25, 0.125}, {2, 155, 135, -0.5, -0.0625}},
        1,
-       {{1, 117, 100.125L, -0.5L, 0.125L}, {2, 157.75L, 134.9375L, 0.25L, -0.0625L}}},
+       {{1, 117, 100.125, -0.5, 0.125}, {2, 157.75, 134.9375, 0.25, -0.0625}}},
       {"equal overlaps, the higher number on the left",
        {{1, 155, 135, 0, 0}, {2, 120, 100, 0, 0}},
        1,
-       {{1, 157.5L, 135, 0, 0}, {2, 117.5L, 100, 0, 0}}},
+       {{1, 157.5, 135, 0, 0}, {2, 117.5, 100, 0, 0}}},
       {"coincident tiles: the lower number moves right",
-       {{1, 140, 120, 0.25L, 0}, {2, 140, 120, -0.5L, 0}},
+       {{1, 140, 120, 0.25, 0}, {2, 140, 120, -0.5, 0}},
        1,
-       {{1, 159.5L, 120, -0.5L, 0}, {2, 120.25L, 120, 0.25L, 0}}},
+       {{1, 159.5, 120, -0.5, 0}, {2, 120.25, 120, 0.25, 0}}},
       {"coincident tiles 3 and 5",
-       {{3, 140, 120, 0.25L, 0}, {5, 140, 120, -0.5L, 0}},
+       {{3, 140, 120, 0.25, 0}, {5, 140, 120, -0.5, 0}},
        1,
-       {{3, 159.5L, 120, -0.5L, 0}, {5, 120.25L, 120, 0.25L, 0}}},
+       {{3, 159.5, 120, -0.5, 0}, {5, 120.25, 120, 0.25, 0}}},
       {"same X, Y 30 apart: exchange VY and part along y",
-       {{1, 140, 105, 0.125L, 0.5L}, {2, 140, 135, -0.125L, -0.25L}},
+       {{1, 140, 105, 0.125, 0.5}, {2, 140, 135, -0.125, -0.25}},
        1,
-       {{1, 140.125L, 99.75L, 0.125L, -0.25L}, {2, 139.875L, 140.5L, -0.125L, 0.5L}}},
+       {{1, 140.125, 99.75, 0.125, -0.25}, {2, 139.875, 140.5, -0.125, 0.5}}},
       {"a pair moving apart still exchanges (step 1)",
        {{1, 120, 100, -1, 0}, {2, 158, 100, 1, 0}},
        1,
@@ -79,11 +80,11 @@ TEST(StepMotion, WorkedScenes) {
       {"pairs in order: (2,3) pushes tile 2 back into the overlap (1,2) just resolved",
        {{1, 100, 120, 0, 0}, {2, 130, 120, 0, 0}, {3, 160, 120, 0, 0}},
        1,
-       {{1, 105, 120, 0, 0}, {2, 127.5L, 120, 0, 0}, {3, 167.5L, 120, 0, 0}}},
+       {{1, 105, 120, 0, 0}, {2, 127.5, 120, 0, 0}, {3, 167.5, 120, 0, 0}}},
       {"a push through the wall is mirrored in the same step",
-       {{1, 102, 120, 0.5L, 0}, {2, 136, 120, 0.25L, 0}},
+       {{1, 102, 120, 0.5, 0}, {2, 136, 120, 0.25, 0}},
        1,
-       {{1, 100.75L, 120, -0.25L, 0}, {2, 139.5L, 120, 0.5L, 0}}},
+       {{1, 100.75, 120, -0.25, 0}, {2, 139.5, 120, 0.5, 0}}},
       {"a tile on a bound is not reflected",
        {{1, 100, 141, -1, 1}},
        1,
@@ -93,13 +94,13 @@ TEST(StepMotion, WorkedScenes) {
        1,
        {{1, 182, 99, 1, -1}}},
       {"overshoot ends outside the field",
-       {{1, 100.25L, 120, -1, 0}},
+       {{1, 100.25, 120, -1, 0}},
        1,
-       {{1, 99.25L, 120, -1, 0}}},
+       {{1, 99.25, 120, -1, 0}}},
       {"overshoot is mirrored back by the next step",
-       {{1, 100.25L, 120, -1, 0}},
+       {{1, 100.25, 120, -1, 0}},
        2,
-       {{1, 101.75L, 120, 1, 0}}},
+       {{1, 101.75, 120, 1, 0}}},
       {"runaway along x, step 1", {{1, 150, 100, 500, 0}}, 1, {{1, 650, 100, 500, 0}}},
       {"runaway along x, step 2", {{1, 150, 100, 500, 0}}, 2, {{1, -788, 100, -500, 0}}},
       {"runaway along x, step 3", {{1, 150, 100, 500, 0}}, 3, {{1, -1126, 100, -500, 0}}},
@@ -121,9 +122,9 @@ TEST(StepMotion, WorkedScenes) {
 TEST(StepMotion, WallsFollowTheFieldRect) {
   FieldRect = {10, 20, 131, 101};  // bounds 10..91 across, 20..61 down
   ParkAllTiles();
-  Tiles[1] = {9.5L, 61.5L, nullptr, -0.25L, 0.25L};
-  Tiles[2] = {91.5L, 19.5L, nullptr, 0.25L, -0.25L};
+  Tiles[1] = {9.5, 61.5, nullptr, -0.25, 0.25};
+  Tiles[2] = {91.5, 19.5, nullptr, 0.25, -0.25};
   StepMotion();
-  ExpectState({1, 10.75L, 60.25L, 0.25L, -0.25L}, "left and bottom walls");
-  ExpectState({2, 90.25L, 20.75L, -0.25L, 0.25L}, "right and top walls");
+  ExpectState({1, 10.75, 60.25, 0.25, -0.25}, "left and bottom walls");
+  ExpectState({2, 90.25, 20.75, -0.25, 0.25}, "right and top walls");
 }

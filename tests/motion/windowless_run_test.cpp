@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/real_values.h"
 #include "board/game_state.h"
 #include "board/goal.h"
 #include "board/shuffle.h"
@@ -20,7 +21,7 @@ constexpr std::uint64_t GoalSteps = 37880;
 
 TEST(WindowlessRun, SeededRunReachesTheGoalAndTheTilesPassTheGoalTest) {
   TTestClock clock(GoalSeed);
-  const TWindowlessRun run = RunWithoutWindow(0.5L, 20'000'000);
+  const TWindowlessRun run = RunWithoutWindow(0.5, 20'000'000);
   ASSERT_TRUE(run.EndedAtGoal);
   EXPECT_EQ(run.Steps, GoalSteps);
   EXPECT_EQ(run.Steps % StepsPerFrame, 0u);
@@ -41,7 +42,7 @@ TEST(WindowlessRun, StopsAtTheStepBoundInWholeBatches) {
   for (const TCase& c : cases) {
     // Tiles at rest off their goal cells never reach it, so only the bound ends the run.
     FieldRect = PlayingField;
-    for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0L + 40 * (n % 3), 100.0L + 40 * (n / 4), nullptr, 0, 0};
+    for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0 + 40 * (n % 3), 100.0 + 40 * (n / 4), nullptr, 0, 0};
     const TWindowlessRun run = StepToGoal(c.Limit);
     EXPECT_FALSE(run.EndedAtGoal) << "limit " << c.Limit;
     EXPECT_EQ(run.Steps, c.Steps) << "limit " << c.Limit;
@@ -50,7 +51,7 @@ TEST(WindowlessRun, StopsAtTheStepBoundInWholeBatches) {
 
 TEST(WindowlessRun, TheGoalIsTestedOnlyAfterAWholeBatch) {
   FieldRect = PlayingField;
-  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0L + 40 * ((n - 1) % 3), 100.0L + 40 * ((n - 1) / 3), nullptr, 0, 0};
+  for (int n = 1; n <= TileCount; ++n) Tiles[n] = {100.0 + 40 * ((n - 1) % 3), 100.0 + 40 * ((n - 1) / 3), nullptr, 0, 0};
   const TWindowlessRun run = StepToGoal(1000);
   EXPECT_TRUE(run.EndedAtGoal);
   EXPECT_EQ(run.Steps, 40u);
@@ -59,19 +60,19 @@ TEST(WindowlessRun, TheGoalIsTestedOnlyAfterAWholeBatch) {
 TEST(WindowlessRun, OverflowingSpeedsGiveDefinedResults) {
   // Divisors this small make velocities and then positions infinite and NaN; rounding and the goal test
   // must still give their defined results (run under UBSan's float-cast-overflow to see it).
-  for (const long double divisor : {1e-4930L, 1e-4940L}) {
+  for (const Real divisor : {RealText("1e-4930"), RealText("1e-4940")}) {
     TTestClock clock(5);
     const TWindowlessRun run = RunWithoutWindow(divisor, 4000);
     EXPECT_FALSE(run.EndedAtGoal);
     EXPECT_EQ(run.Steps, 4000u);
     bool sawNonFinite = false;
     for (int n = 1; n <= TileCount; ++n) {
-      sawNonFinite |= !std::isfinite(Tiles[n].X) || !std::isfinite(Tiles[n].Y);
-      for (const long double v : {Tiles[n].X, Tiles[n].Y}) {
+      sawNonFinite |= IsNaN(Tiles[n].X) || RealIsInfinite(Tiles[n].X) || IsNaN(Tiles[n].Y) || RealIsInfinite(Tiles[n].Y);
+      for (const Real v : {Tiles[n].X, Tiles[n].Y}) {
         const std::int32_t r = RoundCoord(v);
-        if (std::isnan(v)) {
+        if (IsNaN(v)) {
           EXPECT_EQ(r, 0);
-        } else if (std::isinf(v)) {
+        } else if (RealIsInfinite(v)) {
           EXPECT_EQ(r, v > 0 ? INT32_MAX : INT32_MIN);
         }
       }
