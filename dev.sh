@@ -7,9 +7,15 @@
 #   ./dev.sh test       install what is missing, build, run every test: plainly, then under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
 #   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh windows    the Windows program, cross-compiled with mingw-w64 into build-windows/: vexlora.exe,
+#                       vexlora-<version>-windows-x64.zip and the installer vexlora-<version>-setup.exe
 #   ./dev.sh arm64      cross-compile the board, the motion, their tests and measuring programs for 64-bit ARM
 #                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
+#   ./dev.sh stats [N]  how long a run takes, over N deals (10,000): docs/goal_stats.svg and its figures
 #   ./dev.sh deps       only install what is missing for all of the above
+#   ./dev.sh web        build the browser build into build-web/ and serve it on http://127.0.0.1:8765/
+#   ./dev.sh web-build  only build it
+#   ./dev.sh web-test   only the browser build's tests (part of ./dev.sh test)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,14 +27,34 @@ RUN_PACKAGES=(
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The picture of how long a run takes, on top of building.
+STATS_PACKAGES=(gnuplot-nox)
 # Testing, on top of both.
 TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" make
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps desktop-file-utils appstream
+  "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
+# The Windows program: the cross compiler with POSIX threads (std::thread), GoogleTest's source for the
+# cross-built tests, Wine (64-bit only: the installer is a 64-bit one) to run them, NSIS and zip to package.
+WINDOWS_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix googletest nsis zip unzip wine wine64)
+TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+
+# The browser build: Debian's emscripten, offline with its own frozen cache (its tools run on node and need
+# node-acorn), the desktop's font and PNG libraries for what the page takes from the desktop at build time,
+# GoogleTest's source for the tests, Chromium for the page's test. npm comes with some builds of nodejs and
+# is a package of its own in others (see web_npm).
+WEB_PACKAGES=(
+  g++ cmake ninja-build pkg-config python3
+  emscripten node-acorn nodejs chromium googletest
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+)
+WEB_TOOLS_DIR=build-wasm/host
+WEB_BUILD_DIR=build-wasm/em
+WEB_SITE_DIR=build-web
 
 # The program alone, optimised, in a folder of its own: switching between running and testing rebuilds nothing.
 RUN_DIR=build-run
@@ -101,6 +127,55 @@ sanitizer_tests() {
     run_ctest build-tsan -E 'speed_text_fuzz'
 }
 
+WINDOWS_DIR=build-windows
+windows_build() {
+  [ -f "$WINDOWS_DIR/CMakeCache.txt" ] ||
+    cmake -S . -B "$WINDOWS_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
+      -DVEXLORA_WITH_SDL=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
+  cmake --build "$WINDOWS_DIR" -j "$(nproc)"
+}
+
+# The Windows build under Wine, on its own X server and Wine prefix; the trajectory is compared with build/'s.
+windows_tests() {
+  echo "== Windows, under Wine"
+  windows_build
+  cmake --build build --target trajectory -j "$(nproc)"
+  timeout 900 tests/windows/wine_tests.sh "$WINDOWS_DIR" build
+}
+
+# Emscripten's JavaScript tools find acorn among Debian's node modules only through NODE_PATH.
+web_env() {
+  export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
+}
+
+web_npm() {
+  command -v npm >/dev/null || install_missing npm
+}
+
+web_build() {  # web_build ON|OFF (the tests too)
+  web_env
+  # What the page takes from the desktop: the glyphs of the program's fonts and the icon's pictures.
+  [ -f "$WEB_TOOLS_DIR/CMakeCache.txt" ] ||
+    cmake -G Ninja -S . -B "$WEB_TOOLS_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_SDL=OFF \
+      -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
+  cmake --build "$WEB_TOOLS_DIR" --target site_assets
+  "$WEB_TOOLS_DIR/web/site_assets" build-wasm/assets
+  emcmake cmake -G Ninja -S . -B "$WEB_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DVEXLORA_WEB_ASSETS="$PWD/build-wasm/assets" -DVEXLORA_SITE_DIR="$PWD/$WEB_SITE_DIR" \
+    -DVEXLORA_WITH_TESTS="$1" >/dev/null
+  cmake --build "$WEB_BUILD_DIR" -j "$(nproc)"
+}
+
+web_tests() {
+  echo "== Browser build: the board and motion tests under node, the page in Chromium"
+  install_missing "${WEB_PACKAGES[@]}"
+  web_npm
+  web_build ON
+  # playwright-core drives Debian's Chromium; no browser of its own is downloaded.
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+  run_ctest "$WEB_BUILD_DIR"
+}
+
 # The cross build for 64-bit ARM, whose long double is not the x87 type: the motion runs on the software
 # extended type there and its tests check it against the trajectories recorded from the x86 hardware type.
 # The target's GoogleTest and Google Benchmark are Debian's arm64 packages, installed beside the native ones.
@@ -127,8 +202,22 @@ arm64_tests() {
 
 case "${1:-}" in
   deps)
-    install_missing "${TEST_PACKAGES[@]}"
+    install_missing "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    web_npm
     install_arm64
+    ;;
+  web-build)
+    install_missing "${WEB_PACKAGES[@]}"
+    web_build OFF
+    echo "the site is in $WEB_SITE_DIR/"
+    ;;
+  web-test)
+    web_tests
+    ;;
+  web)
+    install_missing "${WEB_PACKAGES[@]}"
+    web_build OFF
+    exec python3 web/serve.py --port 8765 "$WEB_SITE_DIR"
     ;;
   run)
     install_missing "${RUN_PACKAGES[@]}"
@@ -156,6 +245,23 @@ case "${1:-}" in
     (cd "$RUN_DIR" && cpack -G DEB >/dev/null)
     ls "$RUN_DIR"/vexlora_*.deb
     ;;
+  stats)
+    install_missing "${RUN_PACKAGES[@]}" "${STATS_PACKAGES[@]}"
+    # goal_stats alone, optimised as the program is, in a folder of its own.
+    [ -f build-stats/CMakeCache.txt ] ||
+      cmake -G Ninja -S . -B build-stats -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_SDL=OFF \
+        >/dev/null
+    cmake --build build-stats --target goal_stats
+    # About 1.1 million steps a deal on average: some 30 minutes of processor time for 10,000 deals, spread
+    # over every processor.
+    bench/goal_stats_plot.sh build-stats/bench/goal_stats "${2:-10000}" 20000000 docs/goal_stats.svg
+    echo "drawn: docs/goal_stats.svg"
+    ;;
+  windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    windows_build
+    ls "$WINDOWS_DIR"/vexlora.exe "$WINDOWS_DIR"/vexlora-*-windows-x64.zip "$WINDOWS_DIR"/vexlora-*-setup.exe
+    ;;
   quick)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
@@ -163,14 +269,16 @@ case "${1:-}" in
   test)
     install_missing "${TEST_PACKAGES[@]}"
     plain_tests
+    windows_tests
     sanitizer_tests
     arm64_tests
+    web_tests
     ;;
   arm64)
     arm64_tests
     ;;
   *)
-    echo "usage: ./dev.sh run | install | uninstall | package | test | quick | arm64 | deps" >&2
+    echo "usage: ./dev.sh run | install | uninstall | package | windows | stats | test | quick | arm64 | deps | web | web-build | web-test" >&2
     exit 2
     ;;
 esac

@@ -1,10 +1,13 @@
 // How long a user waits: steps to the goal over many seeded runs at divisor 0.5.
 //   ./goal_stats [runs=300] [step limit=20000000] [first seed=1] [-v: one line per run]
+// A run's line gives its seed, its steps, whether it reached the goal and the seconds it took: the motion
+// alone, as with Visible unticked, in processor time, so that other work on the machine does not count.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "board/random.h"
@@ -13,6 +16,12 @@
 namespace {
 std::uint64_t StatsClockNow = 1;
 std::uint64_t StatsClock() { return StatsClockNow; }  // one fixed reading per run: the run's seed
+
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,10 +36,12 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < runs; ++i) {
     StatsClockNow = firstSeed + static_cast<std::uint64_t>(i);
+    const double runStart = ProcessorSeconds();
     const TWindowlessRun run = RunWithoutWindow(0.5, limit);
+    const double runSeconds = ProcessorSeconds() - runStart;
     if (verbose)
-      std::printf("seed %llu steps %llu %s\n", static_cast<unsigned long long>(StatsClockNow),
-                  static_cast<unsigned long long>(run.Steps), run.EndedAtGoal ? "goal" : "never");
+      std::printf("seed %llu steps %llu %s seconds %.6f\n", static_cast<unsigned long long>(StatsClockNow),
+                  static_cast<unsigned long long>(run.Steps), run.EndedAtGoal ? "goal" : "never", runSeconds);
     if (run.EndedAtGoal) reached.push_back(run.Steps);
     else ++never;
   }

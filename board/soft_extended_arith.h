@@ -14,9 +14,10 @@ constexpr TBits AddSpecial(TBits a, TBits b, bool bNegative) {
   return IsInfinity(a) ? a : Infinity(bNegative);
 }
 
-// a + b, or a - b when subtract. The larger magnitude goes first; both are placed 62 bits up in 128 so that
-// the sum cannot carry out, and what the smaller loses in alignment is kept as a sticky bit at the bottom.
-VEXLORA_SOFT_INLINE constexpr TBits Add(TBits a, TBits b, bool subtract) {
+// a + b, or a - b when subtract, for any operands. The larger magnitude goes first; both are placed 62 bits
+// up in 128 so that the sum cannot carry out, and what the smaller loses in alignment is kept as a sticky bit
+// at the bottom.
+constexpr TBits AddAny(TBits a, TBits b, bool subtract) {
   bool bNegative = IsNegative(b) != subtract;
   if (!IsFinite(a) || !IsFinite(b)) [[unlikely]]
     return AddSpecial(a, b, bNegative);
@@ -34,6 +35,31 @@ VEXLORA_SOFT_INLINE constexpr TBits Add(TBits a, TBits b, bool subtract) {
   if (d != 0) y = d >= 127 ? u128{y != 0} : (y >> d) | u128{(y << (128 - d)) != 0};
   const u128 sum = aNegative == bNegative ? x + y : x - y;
   if (sum == 0) return Zero(aNegative && bNegative);  // an exact zero is +0 unless both were -0
+  return RoundPack(aNegative, ea + 2, sum);
+}
+
+// The same for two normal numbers, the motion's usual case, with the checks for other classes left out; an
+// operand too small to reach the rounding (66 or more binary places below) leaves the larger unchanged.
+VEXLORA_SOFT_INLINE constexpr TBits Add(TBits a, TBits b, bool subtract) {
+  int ea = ExponentOf(a), eb = ExponentOf(b);
+  std::uint64_t sa = a.Significand, sb = b.Significand;
+  const bool normal = static_cast<unsigned>(ea - 1) < 0x7FFEu && static_cast<unsigned>(eb - 1) < 0x7FFEu &&
+                      ((sa & sb) >> 63) != 0;
+  if (!normal) [[unlikely]]
+    return AddAny(a, b, subtract);
+  bool aNegative = IsNegative(a), bNegative = IsNegative(b) != subtract;
+  if (ea < eb || (ea == eb && sa < sb)) {
+    std::swap(ea, eb);
+    std::swap(sa, sb);
+    std::swap(aNegative, bNegative);
+  }
+  const int d = ea - eb;
+  if (d >= 66) return {sa, static_cast<std::uint16_t>(SignOf(aNegative) | ea)};
+  const u128 x = u128{sa} << 62;
+  const std::uint64_t lost = d > 62 ? sb & ((1ULL << (d - 62)) - 1) : 0;  // bits shifted out at the bottom
+  const u128 y = ((u128{sb} << 62) >> d) | u128{lost != 0};
+  const u128 sum = aNegative == bNegative ? x + y : x - y;
+  if (sum == 0) return Zero(false);  // equal magnitudes of opposite signs
   return RoundPack(aNegative, ea + 2, sum);
 }
 

@@ -1,38 +1,12 @@
 // Writes the program's icon as the desktop's PNG files, from the same drawing the window shows:
 //   write_icons OUTDIR APP_ID SIZE...   makes OUTDIR/NxN/apps/APP_ID.png for every size N
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "drawing/main_icon.h"
-
-namespace {
-
-bool WriteIcon(const std::filesystem::path& file, int size) {
-  const std::vector<std::uint32_t> px = MainIconPixels(size);
-  std::vector<png_byte> rgb;  // 0x00BBGGRR to bytes R, G, B
-  rgb.reserve(px.size() * 3);
-  for (std::uint32_t c : px) {
-    rgb.push_back(static_cast<png_byte>(c & 0xFF));
-    rgb.push_back(static_cast<png_byte>((c >> 8) & 0xFF));
-    rgb.push_back(static_cast<png_byte>((c >> 16) & 0xFF));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGB;
-  const bool written = png_image_write_to_file(&image, file.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-  if (!written) std::fprintf(stderr, "write_icons: %s: %s\n", file.c_str(), image.message);
-  png_image_free(&image);
-  return written;
-}
-
-}  // namespace
+#include "drawing/main_icon_png.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -55,7 +29,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "write_icons: %s: %s\n", dir.c_str(), error.message().c_str());
       return 1;
     }
-    if (!WriteIcon(dir / (appId + ".png"), size)) return 1;
+    if (!WriteMainIconPng(dir / (appId + ".png"), size)) return 1;
   }
   return 0;
 }

@@ -1,6 +1,11 @@
 // Vexlora's own window layer: the window, message, control, device-context and thread calls the toy uses.
 #pragma once
 
+#if defined(_WIN32)
+// Windows has the real API; the toy compiles against it unchanged.
+#include "platform/gdi/windows_api.h"
+#else
+
 #include <cstddef>
 #include <cstdint>
 
@@ -332,3 +337,5 @@ HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTIN
 DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds);
 BOOL CloseHandle(HANDLE thread);
 void Sleep(DWORD milliseconds);
+
+#endif  // the layer's own declarations

@@ -2,10 +2,12 @@
 // screen size and clipboard.
 #include "platform/sdl/sdl_backend.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/host.h"
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_events.h"
@@ -113,6 +115,11 @@ void Close() {
   sdlBackend.system->closing();
   SDL_Quit();
   sdl_display_link::Closing();
+  // The shutdown ran as for a close; the exit code still tells that the window was taken away.
+  if (sdlBackend.mainDestroyedElsewhere) {
+    const std::string line = std::string(program_invocation_short_name) + ": the window was destroyed by another program";
+    host::EndProcessNow(line.c_str(), 1);
+  }
 }
 
 void ScreenSize(int* width, int* height) {

@@ -30,6 +30,9 @@ struct SdlBackendState {
   const WindowSystem* system = nullptr;
   // Live windows in creation order; the first one is the main window. Window's thread only.
   std::vector<NativeWindow*> windows;
+  // Another client destroyed the main window: the program shuts down as for a close, but did not choose to
+  // end, and Close says so.
+  std::atomic<bool> mainDestroyedElsewhere{false};
 
   NativeWindow* FindWindow(Uint32 id) const {
     for (NativeWindow* w : windows) {

@@ -64,6 +64,16 @@ void Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (NativeWindow* w = sdlBackend.FindWindow(e.window.windowID)) HandleWindowEvent(w, e.window);
       break;
+    case SDL_SYSWMEVENT: {
+      // Destroyed by another client: gone as if closed, and the core takes it down in the usual order. A
+      // message box answers as to its close box; the main window's end is not one the program chose.
+      const Uint32 gone = sdlBackend.system->destroyedElsewhere(*e.syswm.msg);
+      if (NativeWindow* w = gone != 0 ? sdlBackend.FindWindow(gone) : nullptr) {
+        if (!w->dialog) sdlBackend.mainDestroyedElsewhere = true;
+        Queue(w, InputKind::Close);
+      }
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (NativeWindow* w = sdlBackend.FindWindow(e.key.windowID)) HandleKey(w, e.key);
@@ -100,6 +110,7 @@ bool DrainSdl() {
     Handle(e);
     any = true;
   }
+  sdlBackend.system->afterEvents();
   return any;
 }
 

@@ -271,6 +271,9 @@ void ShowFrame(NativeWindow* w) {
 }
 
 // The compositor keeps the last buffer itself.
+// Only the compositor takes a window away, and it asks first (a close).
+Uint32 DestroyedElsewhere(const SDL_SysWMmsg&) { return 0; }
+
 void Exposed(NativeWindow*) {}
 
 // A focus or state change comes with a configure that SDL and the decorations answer on the surface (focus
@@ -291,6 +294,8 @@ bool PrepareRead() {
   wl_display_flush(wlDisplay);
   return true;
 }
+
+void AfterEvents() {}
 
 bool Lost() { return wlDisplay != nullptr && wl_display_get_error(wlDisplay) != 0; }
 
@@ -327,6 +332,7 @@ const WindowSystem system{.opened = Opened,
                           .shownAsDialog = ShownAsDialog,
                           .reuseDialog = ReuseDialog,
                           .takeDown = TakeDown,
+                          .destroyedElsewhere = DestroyedElsewhere,
                           .frameToFill = FrameToFill,
                           .showFrame = ShowFrame,
                           .exposed = Exposed,
@@ -336,6 +342,7 @@ const WindowSystem system{.opened = Opened,
                           .finishRead = FinishRead,
                           .pumpWithin = PumpWithin,
                           .pumpAfterEveryWait = true,
-                          .lost = Lost};
+                          .lost = Lost,
+                          .afterEvents = AfterEvents};
 
 }  // namespace sdl_wayland

@@ -34,6 +34,10 @@ struct WindowSystem {
   SDL_Window* (*reuseDialog)(const char* title, int width, int height);
   // Takes a window down: destroys it, or hides and keeps it where SDL cannot destroy one safely.
   void (*takeDown)(NativeWindow* w);
+  // Another client may destroy a window of ours (on X11 any client may): the window is then gone as if
+  // closed. For an SDL_SYSWMEVENT: the SDL id of a window of ours that another client destroyed, 0 for any
+  // other event.
+  Uint32 (*destroyedElsewhere)(const SDL_SysWMmsg& msg);
 
   // A buffer of the window's size to draw into, as 32-bit pixels in `format`; null when none can be had.
   std::uint8_t* (*frameToFill)(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format);
@@ -60,6 +64,9 @@ struct WindowSystem {
   bool pumpAfterEveryWait;
   // True once the connection has failed (the server went away).
   bool (*lost)();
+  // After SDL's events have been handled: reports what the window system held back until they were (X
+  // errors that a destroyed window may explain).
+  void (*afterEvents)();
 };
 
 namespace sdl_x11 {

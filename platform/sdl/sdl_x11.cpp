@@ -1,20 +1,75 @@
 // How a window is shown on X11: through SDL's window surface, which is shared memory with the server; how the
-// window's thread waits on the X connection; and the dialog hints SDL does not give.
+// window's thread waits on the X connection; the dialog hints SDL does not give; windows of ours that another
+// client destroyed, and X errors as one line each.
 #include "platform/sdl/sdl_x11.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 // Before Xlib, whose macros (Expose, ...) would clash with the layer's names.
 #include "platform/core/host.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_x11_desktop.h"
+#include "platform/sdl/sdl_x11_request.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace {
 
 Display* xDisplay = nullptr;
+
+// Every X window of ours, with its SDL id, and the errors already reported. The error handler runs on
+// whichever thread reads the server's answer.
+std::mutex windowsLock;
+std::vector<std::pair<Window, Uint32>> ourWindows;
+std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client destroyed
+std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
+std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
+
+void ReportHeldBackErrors();
+
+bool Ours(XID resource) {
+  std::lock_guard<std::mutex> lock(windowsLock);
+  return std::any_of(ourWindows.begin(), ourWindows.end(), [resource](const auto& w) { return w.first == resource; });
+}
+
+void WriteLine(const std::string& line) {
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
+
+// Instead of Xlib's six lines and exit(1). Makes no request of its own, as Xlib asks of an error handler.
+int OnXError(Display* display, XErrorEvent* error) {
+  const bool windowError = error->error_code == BadWindow || error->error_code == BadDrawable;
+  // Our window is gone: what was still asked of it fails, and its DestroyNotify closes it.
+  if (windowError && Ours(error->resourceid)) return 0;
+  char what[160] = "";
+  XGetErrorText(display, error->error_code, what, sizeof what);
+  const std::string line = std::string(program_invocation_short_name) + ": the X server refused " +
+                           sdl_x11_request::Name(display, *error) + ": " + what + "\n";
+  std::lock_guard<std::mutex> lock(windowsLock);
+  const auto kind = std::make_tuple(int{error->error_code}, int{error->request_code}, int{error->minor_code});
+  // A request that fails every frame would otherwise fill the terminal.
+  if (std::find(reported.begin(), reported.end(), kind) != reported.end()) return 0;
+  reported.push_back(kind);
+  // A request about no window at all: SDL asked a window of ours that is gone about its parent, got no
+  // answer, and went on with none. Whether that is so shows once the events read with the error are handled.
+  if (windowError && error->resourceid == None) {
+    heldBack.push_back(line);
+    return 0;
+  }
+  WriteLine(line);
+  return 0;
+}
 
 // Never returns: Xlib would call exit() next, whose handlers and destructors may wait for ever on other
 // threads or on the dead connection.
@@ -26,20 +81,76 @@ bool Opened(std::string*) {
   return true;
 }
 
-void Closing() { xDisplay = nullptr; }
+// Every window is gone: what SDL asked of them while they went is reported as after any events.
+void Closing() {
+  ReportHeldBackErrors();
+  xDisplay = nullptr;
+}
 
 Uint32 WindowFlags() { return 0; }
 
+// Remembers the connection, and the window as one of ours.
 bool Attach(NativeWindow* w) {
-  if (xDisplay != nullptr) return true;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  xDisplay = info.info.x11.display;
+  {
+    std::lock_guard<std::mutex> lock(windowsLock);
+    ourWindows.emplace_back(info.info.x11.window, w->id);
+  }
+  // Every X event also comes as an SDL_SYSWMEVENT: SDL itself takes no notice of a DestroyNotify.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (xDisplay == nullptr) xDisplay = info.info.x11.display;
   return xDisplay != nullptr;
 }
 
 bool SetIcons(SDL_Window* window, const PlatformIcon& icon) { return sdl_x11_desktop::SetIcons(window, icon); }
+
+// A window of ours that another client destroyed (XDestroyWindow, as `xdotool windowclose` or a window
+// manager gone wrong do). A window we destroy ourselves is no longer SDL's by the time its DestroyNotify is
+// read.
+Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
+  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != DestroyNotify) return 0;
+  const Window gone = msg.msg.x11.event.xdestroywindow.window;
+  std::lock_guard<std::mutex> lock(windowsLock);
+  for (const auto& [window, id] : ourWindows) {
+    if (window != gone || SDL_GetWindowFromID(id) == nullptr) continue;
+    destroyedWindows.push_back(id);
+    return id;
+  }
+  return 0;
+}
+
+// SDL first hides a window it takes for shown and waits for its UnmapNotify; a window another client
+// destroyed sends none any more, and SDL, asking the dead window, may well take it for shown. Such a window
+// gets one in Xlib's queue, which ends that wait at once (or is dropped later as news of a window SDL no
+// longer knows).
+void BeforeDestroy(NativeWindow* w) {
+  {
+    std::lock_guard<std::mutex> lock(windowsLock);
+    const bool destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id) != destroyedWindows.end();
+    if (xDisplay == nullptr || !destroyed) return;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XEvent unmap{};
+  unmap.xunmap.type = UnmapNotify;
+  unmap.xunmap.display = xDisplay;
+  unmap.xunmap.event = info.info.x11.window;
+  unmap.xunmap.window = info.info.x11.window;
+  XPutBackEvent(xDisplay, &unmap);
+}
+
+// The errors about no window at all that came with the events just handled, unless a window of ours was
+// destroyed (SDL's questions to the dead window then end in such requests).
+void ReportHeldBackErrors() {
+  std::lock_guard<std::mutex> lock(windowsLock);
+  if (destroyedWindows.empty()) {
+    for (const std::string& line : heldBack) WriteLine(line);
+  }
+  heldBack.clear();
+}
 
 // Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
 // gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no
@@ -66,7 +177,10 @@ void ShownAsDialog(NativeWindow*, NativeWindow*) {}
 
 SDL_Window* ReuseDialog(const char*, int, int) { return nullptr; }
 
-void TakeDown(NativeWindow* w) { SDL_DestroyWindow(w->window); }
+void TakeDown(NativeWindow* w) {
+  BeforeDestroy(w);
+  SDL_DestroyWindow(w->window);
+}
 
 std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format) {
   SDL_Surface* target = SDL_GetWindowSurface(w->window);
@@ -112,7 +226,11 @@ bool Lost() { return false; }
 
 namespace sdl_x11 {
 
-void WatchForLostDisplay() { XSetIOErrorHandler(OnLostDisplay); }
+void WatchForLostDisplay() {
+  XSetIOErrorHandler(OnLostDisplay);
+  // SDL keeps this one as the handler its own hands errors on to.
+  XSetErrorHandler(OnXError);
+}
 
 const WindowSystem system{.opened = Opened,
                           .closing = Closing,
@@ -123,6 +241,7 @@ const WindowSystem system{.opened = Opened,
                           .shownAsDialog = ShownAsDialog,
                           .reuseDialog = ReuseDialog,
                           .takeDown = TakeDown,
+                          .destroyedElsewhere = DestroyedElsewhere,
                           .frameToFill = FrameToFill,
                           .showFrame = ShowFrame,
                           .exposed = Exposed,
@@ -132,6 +251,7 @@ const WindowSystem system{.opened = Opened,
                           .finishRead = FinishRead,
                           .pumpWithin = PumpWithin,
                           .pumpAfterEveryWait = false,
-                          .lost = Lost};
+                          .lost = Lost,
+                          .afterEvents = ReportHeldBackErrors};
 
 }  // namespace sdl_x11

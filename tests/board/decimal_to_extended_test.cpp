@@ -16,12 +16,13 @@ namespace {
 
 using soft_extended::TBits;
 
+// TextRounds serves only where glibc's strtold reads the x87 type (clang warns of it elsewhere).
 #ifdef VEXLORA_SHORT_TESTS
 constexpr int MidpointRounds = 60;
-constexpr int TextRounds = 20'000;
+[[maybe_unused]] constexpr int TextRounds = 20'000;
 #else
 constexpr int MidpointRounds = 600;
-constexpr int TextRounds = 60'000;
+[[maybe_unused]] constexpr int TextRounds = 60'000;
 #endif
 
 std::string Show(TBits b) {

@@ -20,9 +20,11 @@ DESTDIR=$tmp/stage cmake --install "$build" --prefix /usr >"$tmp/log" 2>&1 || { 
 root=$tmp/stage/usr
 desktop=share/applications/$id.desktop
 metainfo=share/metainfo/$id.metainfo.xml
-manual=share/man/man6/vexlora.6
+manual=share/man/man6/vexlora.6.gz
+copyright=share/doc/vexlora/copyright
+changelog=share/doc/vexlora/changelog.gz
 
-expected=(bin/vexlora "$desktop" "$metainfo" "$manual")
+expected=(bin/vexlora "$desktop" "$metainfo" "$manual" "$copyright" "$changelog")
 for n in $sizes; do expected+=("share/icons/hicolor/${n}x${n}/apps/$id.png"); done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) ||
   fail "the installed files (right) are not the expected ones (left)"
@@ -39,7 +41,17 @@ done
 grep -q '^Comment=.' "$root/$desktop" || fail "the menu entry has no Comment"
 
 grep -q "<release version=\"$version\"" "$root/$metainfo" || fail "the metadata's release is not $version"
-grep -q "^\.TH VEXLORA 6 .*\"Vexlora $version\"" "$root/$manual" || fail "the manual page is not of version $version"
+# One licence everywhere: MIT, as LICENSE grants it.
+grep -qxF "  <project_license>MIT</project_license>" "$root/$metainfo" || fail "the metadata's licence is not MIT"
+zgrep -q "SPDX: MIT" "$root/$manual" || fail "the manual page does not name the licence MIT"
+head -n 1 "$root/$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "the copyright file is not in Debian's machine-readable format"
+grep -qx "License: Expat" "$root/$copyright" || fail "the copyright file names no licence"
+diff <(sed -n '/^Permission/,$p' "$(dirname "$0")/../../LICENSE") \
+  <(sed -n '/^ Permission/,$p' "$root/$copyright" | sed 's/^ //; s/^\.$//') >/dev/null ||
+  fail "the copyright file's licence text is not LICENSE's"
+zgrep -q "^\.TH VEXLORA 6 .*\"Vexlora $version\"" "$root/$manual" || fail "the manual page is not of version $version"
+zgrep -q "^vexlora ($version) " "$root/$changelog" || fail "the changelog's entry is not of version $version"
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/$manual" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page does not render cleanly: $warnings"

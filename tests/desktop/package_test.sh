@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# The Debian package as a person uses it: made with CPack, installed with apt, `vexlora` started from PATH on
-# a virtual X server and closed with exit code 0, then purged with nothing of it left behind. Installs into
-# the real system, so it runs only as root and only where no vexlora package is installed already.
+# The Debian package as a person uses it: made with CPack, found clean by lintian, installed with apt,
+# `vexlora` started from PATH on a virtual X server and closed with exit code 0, then purged with nothing of
+# it left behind. Installs into the real system, so it runs only as root and only where no vexlora package is
+# installed already.
 #   package_test.sh BUILD_DIR VERSION APP_ID
+#
+# lintian must report no error and no warning. What it still says, as information only, and why it stays:
+#   binary-has-unneeded-section .comment: CPack strips the program with plain `strip`, which keeps the
+#     compiler's version note (a few hundred bytes); nothing reads it, nothing is harmed by it.
+# Its checks of the program's hardening (buffer checks, stack protection, read-only relocations bound at
+# start-up, a position-independent program) pass for the optimised build that the package is made from (the
+# top-level CMakeLists.txt); the package is not a Debian source package, so its checks of sources do not apply.
 set -u
 build=$1
 version=$2
@@ -22,7 +30,7 @@ if [ -n "${VEXLORA_IN_XVFB:-}" ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
-for tool in apt-get dpkg-deb dpkg-shlibdeps file cpack xvfb-run; do
+for tool in apt-get dpkg-deb dpkg-shlibdeps file cpack xvfb-run lintian; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "ok installed$" || [ -e /usr/bin/vexlora ]; then
@@ -44,6 +52,9 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/log" 2>&1 || { cat "$tmp/log"; fail "cpack failed"; }
 deb=$tmp/pkg/vexlora_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$tmp/pkg")"
+# Informational tags are listed above; errors and warnings fail the test.
+lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
+  { cat "$tmp/lintian"; fail "lintian found errors or warnings in the package"; }
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libsdl2-2.0-0 libx11-6 libfreetype6 libfontconfig1; do
   [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] ||

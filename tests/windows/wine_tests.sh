@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, on a virtual X server of its own with a small window manager and a Wine prefix
+# made for this run in a scratch folder: the toy's windowless tests; the fixed trajectory, bit for bit the
+# Linux build's; the real vexlora.exe driven from outside as a person would (first picture, minimise and
+# restore, Go until the goal, a speed that is no number and the system's message box, closing); and the
+# installer and its uninstaller, silently. At the end the prefix's wineserver is ended and no process is left.
+#   wine_tests.sh WINDOWS_BUILD LINUX_BUILD
+set -u
+shopt -s extglob
+windows_build=$(realpath "$1")
+linux_build=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+source "$here/../shell_helpers.sh"
+source "$here/../vexlora_picture.sh"
+
+# Debian's wine package names its commands with -stable; the wine64 package alone has only the loader.
+wine=$(command -v wine || command -v wine-stable || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || command -v wineserver-stable || echo /usr/lib/wine/wineserver)
+for tool in "$wine" "$wineserver" Xvfb openbox xdotool xwd convert unzip x86_64-w64-mingw32-objdump; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+version=$(sed -n 's/^project(Vexlora VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+
+tmp=$(mktemp -d)
+server=""
+wm=""
+pid=""
+export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEARCH=win64
+# No .NET or HTML engine: Wine would offer to download them, and nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+prefix_processes() {  # Wine's processes (the server, the loader and what it runs) in this run's prefix
+  local p
+  for p in /proc/[0-9]*; do
+    case $(readlink "$p/exe" 2>/dev/null) in */wine/*) ;; *) continue ;; esac
+    grep -qzx "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null && echo "${p#/proc/} $(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)"
+  done
+}
+end_all() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  timeout 20 "$wineserver" -k >/dev/null 2>&1
+  timeout 20 "$wineserver" -w >/dev/null 2>&1
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap end_all EXIT
+fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/program: /' "$tmp/out"; exit 1; }
+started=$(date +%s%N)
+lap() { echo "  $1 ($(( ($(date +%s%N) - started) / 1000000 )) ms from the start)"; }
+
+# ---- The files built ----
+exe=$windows_build/vexlora.exe
+headers=$(x86_64-w64-mingw32-objdump -p "$exe" 2>/dev/null) || fail "objdump cannot read $exe"
+grep -q '^Magic.*PE32+' <<<"$headers" || fail "vexlora.exe is not a 64-bit program"
+grep -q '^Subsystem.*Windows GUI' <<<"$headers" || fail "vexlora.exe is not in the GUI subsystem"
+dlls=$(awk '/DLL Name:/ { print toupper($3) }' <<<"$headers" | sort | xargs)
+[ "$dlls" = "GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL" ] || fail "vexlora.exe needs the DLLs $dlls"
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null) || fail "windres cannot read the resources"
+[ "$(grep -c 'RT_ICON \*/' <<<"$resources")" -eq 6 ] || fail "vexlora.exe does not hold 6 icon images"
+grep -q '^"MAINICON" 14' <<<"$resources" || fail "vexlora.exe has no icon MAINICON"
+for value in '"ProductName", "Vexlora"' "\"ProductVersion\", \"$version\"" '"FileDescription", "Vexlora'; do
+  grep -qF "VALUE $value" <<<"$resources" || fail "the version resource lacks $value"
+done
+grep -q 'gdiScaling.*true' <<<"$resources" && grep -q 'dpiAware.*false' <<<"$resources" &&
+  grep -q 'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' <<<"$resources" ||
+  fail "the manifest is not the program's"
+zip=$windows_build/vexlora-$version-windows-x64.zip
+[ "$(unzip -Z1 "$zip" 2>/dev/null | sort | xargs)" = \
+  "vexlora-$version-windows-x64/ vexlora-$version-windows-x64/README.txt vexlora-$version-windows-x64/vexlora.exe" ] ||
+  fail "the zip holds: $(unzip -Z1 "$zip" 2>/dev/null | xargs)"
+
+start_xvfb || fail "Xvfb did not start"
+start_window_manager || fail "openbox did not start"
+mkdir -p "$WINEPREFIX"
+# One wineserver for the whole run, kept until the end: the prefix's services then start only once.
+"$wineserver" -p
+timeout 120 "$wine" wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 3 "$tmp/wineboot.log")"
+# Made afresh, the prefix keeps the services of its making beside those of its first use, and a desktop
+# started later then waits 10 s for a service that does not come; a server started anew avoids that.
+timeout 20 "$wineserver" -k >/dev/null 2>&1
+timeout 20 "$wineserver" -w >/dev/null 2>&1
+"$wineserver" -p
+lap "a Wine prefix made"
+
+# ---- The windowless tests and the trajectory ----
+# The Windows build runs the motion on the x87 type: its trajectories are checked against the recorded x87
+# runs; the software type's agreement with the hardware one is platform-independent and checked on Linux.
+for t in board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests; do
+  filter=-
+  [ "$t" = trajectory_tests ] && filter=-*HardwareAndSoftwareTypesAgree*
+  timeout 300 "$wine" "$windows_build/tests/$t.exe" --gtest_brief=1 --gtest_filter="$filter" >"$tmp/$t.log" 2>&1 ||
+    { tail -n 30 "$tmp/$t.log"; fail "$t failed under Wine"; }
+  grep -q '^\[  PASSED  \]' "$tmp/$t.log" || fail "$t passed nothing"
+done
+lap "the windowless tests passed under Wine"
+
+steps=5000000
+timeout 60 "$linux_build/tests/windows/trajectory" "$steps" >"$tmp/linux.txt" || fail "the Linux trajectory failed"
+timeout 60 "$wine" "$windows_build/tests/trajectory.exe" "$steps" | tr -d '\r' >"$tmp/windows.txt" ||
+  fail "the Windows trajectory failed"
+[ "$(wc -l <"$tmp/linux.txt")" -eq 21 ] || fail "the Linux trajectory printed $(wc -l <"$tmp/linux.txt") lines"
+diff "$tmp/linux.txt" "$tmp/windows.txt" >"$tmp/trajectory.diff" ||
+  { cat "$tmp/trajectory.diff"; fail "the trajectories of $steps steps differ between Linux and Windows"; }
+lap "the same trajectory, bit for bit, after $steps steps"
+
+# ---- The real program ----
+# start_program EXE: starts it under Wine in the background ($pid) and finds its main window ($wid).
+start_program() {
+  "$wine" "$1" >"$tmp/out" 2>&1 &
+  pid=$!
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] || fail "no window titled ' Vexlora' appeared for $1"
+}
+title() { xdotool getwindowname "$wid" 2>/dev/null; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+# Closes the main window with Alt+F4 through the window manager; the program must end with exit code 0 and
+# leave no process of its own.
+close_program() {
+  timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "could not activate the window"
+  xdotool key --clearmodifiers alt+F4
+  within 100 exited || fail "the program did not exit after Alt+F4"
+  wait "$pid"
+  local rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "the program exited with $rc"
+  left() { prefix_processes | grep -i 'vexlora'; }
+  nothing_left() { [ -z "$(left)" ]; }
+  within 50 nothing_left || fail "processes left behind: $(left)"
+}
+picture_ok() {
+  shoot "$wid" || { last="no screenshot"; return 1; }
+  [ "$width" -eq 444 ] && [ "$height" -eq 325 ] || { last="client area ${width} x $height"; return 1; }
+  # The panel is the system's button face, which differs between systems; glyphs differ by font.
+  background_ok 'panel' && cells_ok
+}
+
+launched=$(date +%s%N)
+start_program "$windows_build/vexlora.exe"
+last="no screenshot"
+within 100 picture_ok || fail "first picture: $last"
+lap "first picture $(( ($(date +%s%N) - launched) / 1000000 )) ms after the launch"
+[ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
+# Through the system, as another program sees it: the class, the title, 450 x 350 centred, a fixed frame
+# with a caption, the system menu and a minimise box (Windows adds the caption and the sibling clipping),
+# and the four controls at their places (an edit control draws its border itself and drops WS_BORDER).
+cat >"$tmp/probe.expected" <<'END'
+class MyWKlass
+title " Vexlora"
+size 450 350
+position 287 209
+screen 1024 768
+style 14ca0000
+control Button "Reset" 10 12 75 25 style 50001000
+control Button "Go" 10 64 75 25 style 50001000
+control Button "Visible" 10 110 75 25 style 50000003
+control Edit "0,5" 10 140 75 20 style 50000000
+controls 4
+END
+timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' >"$tmp/probe.txt"
+diff "$tmp/probe.expected" "$tmp/probe.txt" || fail "the main window, as the system shows it, differs (above)"
+# 450 x 350 with a frame of 3 pixels round the client area and a caption above it, centred on 1024 x 768.
+read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }')
+[ $((cx - 3)) -eq $(((1024 - 450) / 2)) ] && [ $((cy + 325 + 3 - 350)) -eq $(((768 - 350) / 2)) ] ||
+  fail "the window is not centred: its client area begins at ($cx, $cy)"
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS 2>/dev/null)
+grep -q 'minimum size: 444 by 325' <<<"$hints" && grep -q 'maximum size: 444 by 325' <<<"$hints" ||
+  fail "the window's size is not fixed: $hints"
+# The class's icon, MAINICON from the resources, is the window's icon on the desktop.
+xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)' || fail "the window shows no icon"
+
+go=(47 76); visible=(20 122); speed=(47 150)
+click "${go[@]}"
+timeout 5 xdotool windowminimize --sync "$wid" || fail "could not minimise the window"
+timeout 5 xdotool windowactivate --sync "$wid" || fail "could not restore the window"
+restored_ok() {
+  shoot "$wid" || { last="no screenshot"; return 1; }
+  background_ok '@(panel*|slack-*)'
+}
+within 50 restored_ok || fail "picture after restoring: $last"
+click "${visible[@]}"
+run_to_goal || fail "no run reached the goal (title '$(title)')"
+# At the goal the picture is drawn again, every tile within half a cell of its own: each of the cells 1 to 5
+# shows a tile near its centre, and the gap's far corner, which no tile then reaches, is black.
+goal_layout_ok() {
+  shoot "$wid" || { last="no screenshot"; return 1; }
+  local cell x y dx dy seen
+  for cell in 0 1 2 3 4; do
+    x=$((195 + cell % 3 * 40)); y=$((100 + cell / 3 * 40)); seen=0
+    for dx in 10 20 30; do
+      for dy in 10 20 30; do
+        [ "$(rgb_at $((x + dx)) $((y + dy)))" = "$yellow" ] && seen=1
+      done
+    done
+    [ "$seen" -eq 1 ] || { last="no tile on cell $((cell + 1))"; return 1; }
+  done
+  [ "$(rgb_at $((195 + 2 * 40 + 36)) $((100 + 40 + 36)))" = "$black" ] || { last="a tile lies in the gap"; return 1; }
+}
+within 50 goal_layout_ok || fail "the goal layout is not on screen: $last"
+lap "Go until the goal"
+
+click "${speed[@]}"
+xdotool key --clearmodifiers Home shift+End
+xdotool type --delay 20 "abc"
+click "${go[@]}"
+find_box() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
+within 100 find_box || fail "no message box appeared for the speed 'abc'"
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+[ -n "$owner" ] && [ $((owner)) -eq "$wid" ] || fail "the box does not belong to the main window"
+# The system's error icon, a red disc, in the box.
+box_icon_ok() {
+  xwd -id "$box" -silent >"$tmp/box.xwd" 2>/dev/null && convert "xwd:$tmp/box.xwd" -depth 8 "rgb:$tmp/box.rgb" 2>/dev/null &&
+    [ "$(od -An -tu1 -v -w3 "$tmp/box.rgb" | awk '$1 > 150 && $2 < 90 && $3 < 90 { n++ } END { print n + 0 }')" -ge 100 ]
+}
+within 50 box_icon_ok || fail "the message box shows no error icon"
+# The box disables its owner, the main window, while it is up.
+style=$(timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' | sed -n 's/^style //p')
+[ "$style" = 1cca0000 ] || fail "the main window's style under the box is '$style', not disabled (1cca0000)"
+click 47 24  # Reset, under the box
+sleep 0.3
+[ "$(title)" = "Goal achieved!" ] || fail "a click on Reset reached the window under its box"
+xdotool key --clearmodifiers Return
+gone() { ! find_box; }
+within 50 gone || fail "the message box did not go away on Return"
+sleep 0.3
+[ "$(title)" = "Goal achieved!" ] || fail "the title changed to '$(title)' after a speed that is no number"
+lap "a speed that is no number"
+close_program
+lap "the program closed"
+
+# ---- The installer ----
+setup=$windows_build/vexlora-$version-setup.exe
+[ -f "$setup" ] || fail "no installer $setup"
+drive_c=$WINEPREFIX/drive_c
+installed=$drive_c/Program\ Files/Vexlora
+shortcut=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Vexlora.lnk
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vexlora'
+timeout 60 "$wine" "$setup" /S >"$tmp/setup.log" 2>&1 || fail "the installer failed"
+[ -f "$installed/vexlora.exe" ] && [ -f "$installed/uninstall.exe" ] || fail "the installer put no program into Program Files"
+cmp -s "$installed/vexlora.exe" "$windows_build/vexlora.exe" || fail "the installed program is not the one built"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+timeout 30 "$wine" reg query "$key" >"$tmp/reg.txt" 2>&1 || fail "no uninstall entry: $(cat "$tmp/reg.txt")"
+tr -d '\r' <"$tmp/reg.txt" >"$tmp/reg"
+for value in "DisplayName REG_SZ Vexlora" "DisplayVersion REG_SZ $version" "Publisher REG_SZ Vexlora developers" \
+  'DisplayIcon REG_SZ C:\\Program Files\\Vexlora\\vexlora.exe,0' \
+  'UninstallString REG_SZ "C:\\Program Files\\Vexlora\\uninstall.exe"'; do
+  grep -qF "$(sed 's/\\\\/\\/g' <<<"$value")" < <(awk '{ $1 = $1; print }' "$tmp/reg") || fail "the uninstall entry lacks '$value'"
+done
+size=$(awk '$1 == "EstimatedSize" { print $3 }' "$tmp/reg")
+[ -n "$size" ] && [ $((size)) -ge 100 ] || fail "the uninstall entry's EstimatedSize is '$size'"
+lap "installed silently"
+start_program 'C:\Program Files\Vexlora\vexlora.exe'
+within 100 picture_ok || fail "the installed program's first picture: $last"
+close_program
+lap "the installed program ran"
+timeout 60 "$wine" "$installed/uninstall.exe" /S >"$tmp/uninstall.log" 2>&1 || fail "the uninstaller failed"
+# The uninstaller runs from a copy of itself in the temporary folder, so that it can remove itself.
+removed() {
+  [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && ! "$wine" reg query "$key" >/dev/null 2>&1
+}
+within 300 removed || fail "the uninstaller left: $(ls "$installed" 2>/dev/null | xargs) $([ -e "$shortcut" ] && echo shortcut)"
+lap "uninstalled silently"
+
+# ---- Nothing left ----
+timeout 20 "$wineserver" -k >/dev/null 2>&1
+timeout 20 "$wineserver" -w >/dev/null 2>&1
+none_left() { [ -z "$(prefix_processes)" ]; }
+within 100 none_left || fail "processes left in the prefix: $(prefix_processes)"
+lap "the wineserver ended, no process left"
+echo "PASS"
