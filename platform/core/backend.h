@@ -43,7 +43,8 @@ struct Backend {
   void (*wake)();
 
   bool (*getClipboardText)(std::string* text);
-  void (*setClipboardText)(const std::string& text);};
+  void (*setClipboardText)(const std::string& text);
+};
 
 // The backend the layer uses from now on; called before the first window. A backend opened already stays so.
 void UseBackend(const Backend& backend);
