@@ -61,9 +61,11 @@ int OnXError(Display* display, XErrorEvent* error) {
   // A request that fails every frame would otherwise fill the terminal.
   if (std::find(reported.begin(), reported.end(), kind) != reported.end()) return 0;
   reported.push_back(kind);
-  // A request about no window at all: SDL asked a window of ours that is gone about its parent, got no
-  // answer, and went on with none. Whether that is so shows once the events read with the error are handled.
-  if (windowError && error->resourceid == None) {
+  // A window error that names no window of ours may still come of one that another client destroyed: SDL
+  // asks about its parent (the window manager's frame, gone with it), or about none when it got no answer.
+  // The DestroyNotify that tells so came before the error, so it is known once the events read with the
+  // error are handled; until then the line waits.
+  if (windowError) {
     heldBack.push_back(line);
     return 0;
   }
@@ -142,8 +144,8 @@ void BeforeDestroy(NativeWindow* w) {
   XPutBackEvent(xDisplay, &unmap);
 }
 
-// The errors about no window at all that came with the events just handled, unless a window of ours was
-// destroyed (SDL's questions to the dead window then end in such requests).
+// The window errors that came with the events just handled, unless a window of ours was destroyed (SDL's
+// questions to the dead window and its frame then end in such errors).
 void ReportHeldBackErrors() {
   std::lock_guard<std::mutex> lock(windowsLock);
   if (destroyedWindows.empty()) {
