@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/window_handles.h"
-#include "app/worker_hooks.h"
+#include "app/install_worker_hooks.h"
 #include "board/game_state.h"
 #include "board/shuffle.h"
 #include "drawing/frame.h"

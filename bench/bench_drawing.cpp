@@ -7,7 +7,7 @@
 
 #include "board/game_state.h"
 #include "drawing/tile_images.h"
-#include "platform/core/dc.h"
+#include "platform/core/draw/dc.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 

@@ -11,7 +11,7 @@
   // The layer's input kinds and modifier bits (platform/core/input.h).
   const Input = {MouseDown: 0, MouseUp: 1, MouseMove: 2, KeyDown: 3, KeyUp: 4, Minimize: 6, Restore: 7, Close: 8};
   const ModShift = 1, ModCtrl = 2, ModAlt = 4;
-  // The layer's window frame (platform/core/window_metrics.h): the page draws the same.
+  // The layer's window frame (platform/core/windows/window_metrics.h): the page draws the same.
   const Frame = 3, Caption = 19;
 
   const windows = new Map();  // id -> {id, section, titleBar, canvas, width, height, x, y, ownerId, minimised}
@@ -102,8 +102,8 @@
     for (const other of windows.values()) other.section.classList.toggle('active', other === w);
   }
 
+  // The state is reported each time it is set; the program makes a command only of a change.
   function setMinimised(w, minimised) {
-    if (w.minimised === minimised) return;
     w.minimised = minimised;
     w.section.classList.toggle('minimised', minimised);
     w.minimise.setAttribute('aria-label', minimised ? 'Restore' : 'Minimise');

@@ -18,7 +18,7 @@
 #include "drawing/main_icon_png.h"
 #include "drawing/tile_images.h"
 #include "board/game_state.h"
-#include "platform/core/font.h"
+#include "platform/core/draw/font.h"
 #include "platform/win32.h"
 
 namespace {

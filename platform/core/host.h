@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/input.h"
 #include "platform/win32.h"
@@ -16,18 +15,14 @@ InputEvent MakeInput(InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsig
 // wakes the window's thread. A close box, Alt+F4 or the desktop's close all arrive as InputKind::Close.
 void QueueInput(HWND topLevel, const InputEvent& ev);
 
+// The whole factor by which the desktop enlarges a program that knows nothing of scaling (1 until said); a
+// backend that has one says it in its open. Sizes, places and mouse positions then cross the backend's table
+// in the screen's pixels, and the core enlarges the pictures it presents (platform/core/windows/desktop_scale.h).
+void SetDesktopScale(int factor);
+
 // Writes `line` and a newline to stderr and ends the process with `code` at once, without exit handlers or
 // destructors, which might wait on other threads or on a display that is gone. Any thread, also a library's
 // error callback; when two threads call it, only the first one's line is written.
 [[noreturn]] void EndProcessNow(const char* line, int code);
-
-// For a test screen. The text a message box shows and the labels of its buttons, as the program gave them
-// (the layer's Latin-1); false for a window that is no message box. Window's thread only.
-bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons);
-// Blocks until the loop of a window's thread has passed a quiet point after everything queued so far;
-// false after timeoutMs.
-bool WaitLoopQuiet(int timeoutMs);
-// Forgets every window, queue and class the program made (with no loop running).
-void ResetWindowLayer();
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/test_host.h"
 #include "platform/core/host.h"
 
 struct NativeWindow {
@@ -72,14 +73,9 @@ void Inject(Target target, InputKind kind, int x = 0, int y = 0, WPARAM key = 0,
     NativeWindow* w = PickLocked(target);
     if (w == nullptr || !w->open) return;
     owner = w->owner;
-    if (kind == InputKind::Minimize) {
-      if (w->minimized) return;
-      w->minimized = true;
-    }
-    if (kind == InputKind::Restore) {
-      if (!w->minimized) return;
-      w->minimized = false;
-    }
+    // What the window manager would set; the core makes a command only of a change.
+    if (kind == InputKind::Minimize) w->minimized = true;
+    if (kind == InputKind::Restore) w->minimized = false;
   }
   host::QueueInput(owner, host::MakeInput(kind, x, y, key, mods, std::move(text)));
 }
@@ -113,7 +109,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
   w->y = y;
   w->shown.Resize(clientW, clientH);
   headless::ShownBox box;
-  w->box = host::DescribeMessageBox(owner, &box.text, &box.buttons);
+  w->box = test_host::DescribeMessageBox(owner, &box.text, &box.buttons);
   box.caption = w->title;
   NativeWindow* made = w.get();
   bool answer = false;
@@ -231,7 +227,7 @@ void Minimize() { Inject(Target::Main, InputKind::Minimize); }
 void Restore() { Inject(Target::Main, InputKind::Restore); }
 void Close() { Inject(Target::Main, InputKind::Close); }
 
-bool WaitInputHandled(int timeoutMs) { return host::WaitLoopQuiet(timeoutMs); }
+bool WaitInputHandled(int timeoutMs) { return test_host::WaitLoopQuiet(timeoutMs); }
 
 std::uint32_t ClientPixel(int x, int y) {
   std::lock_guard<std::mutex> lock(TheScreen().lock);
@@ -351,7 +347,7 @@ void FailNextWindow() {
 }
 
 void Reset() {
-  host::ResetWindowLayer();
+  test_host::ResetWindowLayer();
   Screen& s = TheScreen();
   std::lock_guard<std::mutex> lock(s.lock);
   s.width = 1024;

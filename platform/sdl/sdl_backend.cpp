@@ -1,42 +1,30 @@
-// The SDL backend's table, its lifetime, screen size and clipboard.
+// The SDL backend's entry: its table, its shared state, its lifetime (where the window system is chosen, once),
+// screen size and clipboard.
 #include "platform/sdl/sdl_backend.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/host.h"
+#include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_wayland.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window_system.h"
 #include "platform/sdl/sdl_x11.h"
-#include "platform/sdl/sdl_x11_desktop.h"
 
-namespace sdl_state {
-
-std::atomic<bool> opened{false};
-std::vector<NativeWindow*> windows;
-std::vector<KeptWindow> keptWindows;
-Uint32 wakeEventType = 0;
-std::atomic<bool> wakePending{false};
-int scale = 1;
-
-NativeWindow* FindWindow(Uint32 id) {
-  for (NativeWindow* w : windows) {
-    if (w->id == id) return w;
-  }
-  return nullptr;
-}
-
-}  // namespace sdl_state
+// The backend's one shared record (sdl_backend_state.h).
+SdlBackendState sdlBackend;
 
 namespace {
 
-constexpr const char* kNoDisplay = "no graphical display: set DISPLAY or WAYLAND_DISPLAY";
+constexpr const char* NoDisplay = "no graphical display: set DISPLAY or WAYLAND_DISPLAY";
 // The name a desktop matches our windows to its entry by: the X11 class and the Wayland app id.
-constexpr const char* kAppId = "vexlora";
+constexpr const char* AppId = "vexlora";
 
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
@@ -54,16 +42,15 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // SDL reads these from the environment only (else it takes the program's file name); a user's own wins.
-  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
 }
 
 bool Open(std::string* error) {
-  using namespace sdl_state;
-  if (opened) return true;
+  if (sdlBackend.opened) return true;
   // Without a display SDL would quietly pick an invisible driver; a toy nobody can see is refused.
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
-    if (error) *error = kNoDisplay;
+    if (error) *error = NoDisplay;
     return false;
   }
   SetHints();
@@ -72,8 +59,7 @@ bool Open(std::string* error) {
   const bool x11 = EnvSet("DISPLAY");
   if (!EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (!x11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-  const auto server = x11 ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland;
-  sdl_display_link::Probe(server);
+  sdl_display_link::Probe(x11 ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland);
   sdl_x11::WatchForLostDisplay();  // also while SDL connects
   int initialised;
   {
@@ -91,10 +77,13 @@ bool Open(std::string* error) {
     SDL_Quit();
     return false;
   }
-  // Only a desktop's own window system shows a window; SDL's fall-backs (off-screen, dummy, the bare
-  // console) would run unseen or take over the screen.
+  // The one place that asks which window system SDL's driver talks to. Only a desktop's own window system
+  // shows a window; SDL's fall-backs (off-screen, dummy, the bare console) would run unseen or take over the
+  // screen.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+  const bool onX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  const bool onWayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+  if (!onX11 && !onWayland) {
     if (error) {
       *error = std::string("no graphical display: SDL's '") + (driver ? driver : "none") +
                "' video driver shows no window (set DISPLAY or WAYLAND_DISPLAY)";
@@ -102,50 +91,42 @@ bool Open(std::string* error) {
     SDL_Quit();
     return false;
   }
-  wakeEventType = SDL_RegisterEvents(1);
-  if (wakeEventType == static_cast<Uint32>(-1)) {
-    if (error) *error = "the window system cannot be used: SDL has no event type left for wake-ups";
+  sdlBackend.system = onX11 ? &sdl_x11::system : &sdl_wayland::system;
+  if (!sdlBackend.system->opened(error)) {
     SDL_Quit();
     return false;
   }
   SDL_StartTextInput();
-  const bool x11Driver = std::strcmp(driver, "x11") == 0;
-  // A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
-  scale = x11Driver ? sdl_x11_desktop::ReadScale() : 1;
-  sdl_display_link::Connected(x11Driver ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland);
-  sdl_wake::Opened(false);
+  sdl_display_link::Connected(onX11 ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland);
+  sdlBackend.opened = true;
   return true;
 }
 
 void Close() {
-  using namespace sdl_state;
-  if (!opened) return;
-  sdl_wake::Closing();  // from here on no other thread touches SDL
+  if (!sdlBackend.opened) return;
+  sdlBackend.opened = false;
   // A display lost meanwhile still ends the process at once (SDL would wait for ever on a dead X
   // connection for its windows to unmap).
-  for (NativeWindow* w : windows) {
-    sdl_wayland::Detach(w);
-    sdl_x11::BeforeDestroy(w->window);
-    SDL_DestroyWindow(w->window);
+  for (NativeWindow* w : sdlBackend.windows) {
+    sdlBackend.system->takeDown(w);
     delete w;
   }
-  windows.clear();
-  for (const KeptWindow& k : keptWindows) SDL_DestroyWindow(k.window);
-  keptWindows.clear();
-  sdl_x11::ReportHeldBackErrors();
-  sdl_x11::Detach();
-  sdl_wayland::Forget();
+  sdlBackend.windows.clear();
+  sdlBackend.system->closing();
   SDL_Quit();
   sdl_display_link::Closing();
   // The shutdown ran as for a close; the exit code still tells that the window was taken away.
-  if (const char* line = sdl_x11::MainWindowDestroyedLine()) host::EndProcessNow(line, 1);
+  if (sdlBackend.mainDestroyedElsewhere) {
+    const std::string line = std::string(program_invocation_short_name) + ": the window was destroyed by another program";
+    host::EndProcessNow(line.c_str(), 1);
+  }
 }
 
 void ScreenSize(int* width, int* height) {
   SDL_DisplayMode mode{};
-  if (sdl_state::opened && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-    *width = mode.w / sdl_state::scale;
-    *height = mode.h / sdl_state::scale;
+  if (sdlBackend.opened && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    *width = mode.w;
+    *height = mode.h;
   } else {
     *width = 0;
     *height = 0;
@@ -153,7 +134,7 @@ void ScreenSize(int* width, int* height) {
 }
 
 bool GetClipboardText(std::string* text) {
-  if (!sdl_state::opened || !SDL_HasClipboardText()) return false;
+  if (!sdlBackend.opened || !SDL_HasClipboardText()) return false;
   char* got = SDL_GetClipboardText();
   if (got == nullptr) return false;
   *text = got;
@@ -162,7 +143,7 @@ bool GetClipboardText(std::string* text) {
 }
 
 void SetClipboardText(const std::string& text) {
-  if (sdl_state::opened) SDL_SetClipboardText(text.c_str());
+  if (sdlBackend.opened) SDL_SetClipboardText(text.c_str());
 }
 
 }  // namespace
@@ -176,7 +157,7 @@ const Backend& SdlBackend() {
                                  .destroyNative = sdl_window::Destroy,
                                  .setNativeTitle = sdl_window::SetTitle,
                                  .present = sdl_window::Present,
-                                 .waitForEvents = sdl_wake::WaitForEvents,
+                                 .waitForEvents = sdl_events::WaitForEvents,
                                  .wake = sdl_wake::Wake,
                                  .getClipboardText = GetClipboardText,
                                  .setClipboardText = SetClipboardText};

@@ -140,6 +140,6 @@ void Closing() {
   [[maybe_unused]] const ssize_t written = write(stopFd, &one, sizeof one);
 }
 
-void EndForLostDisplay() { host::EndProcessNow("lost the connection to the display", 1); }
+void EndForLostDisplay() { host::EndProcessNow("vexlora: lost the connection to the display", 1); }
 
 }  // namespace sdl_display_link

@@ -30,7 +30,7 @@ class CrashGuard {
   CrashGuard& operator=(const CrashGuard&) = delete;
 };
 
-// Ends the program: the one line "lost the connection to the display" and exit code 1, at once. Any thread.
+// Ends the program: the one line "vexlora: lost the connection to the display" and exit code 1, at once. Any thread.
 [[noreturn]] void EndForLostDisplay();
 
 }  // namespace sdl_display_link

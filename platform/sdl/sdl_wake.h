@@ -1,22 +1,17 @@
-// The window's thread waiting for native events, and waking it out of that wait from any thread.
+// Waking the window's thread out of its wait, from any thread: an eventfd the wait polls besides the display
+// connection.
 #pragma once
-
-#include <SDL.h>
 
 namespace sdl_wake {
 
-// After SDL is up. waitInSdl: the window's thread waits in SDL's own wait, which a pushed user event ends
-// (no display connection of ours to wait on); a wake that came before is handed on.
-void Opened(bool waitInSdl);
-// The display connection could not be reached after all: wait in SDL from now on.
-void WaitInSdlFromNowOn();
-// Before SDL goes down: waits for a wake that is pushing an event, and lets no other one start.
-void Closing();
-// Destroys a window while no other thread is inside SDL pushing a wake (SDL aims its wake-up at a window).
-void DestroyWindow(SDL_Window* window);
-
-// The backend's waitForEvents and wake (see platform/core/backend.h).
-void WaitForEvents(int timeoutMs);
+// The backend's wake (see platform/core/backend.h): coalesced, never blocks, any thread at any time, also
+// before the backend opens and after it closes.
 void Wake();
+// The descriptor that is readable while a wake is pending.
+int Fd();
+// Consumes a pending wake; true when there was one. Window's thread.
+bool Take();
+// Consumes a wake the descriptor showed. Window's thread.
+void Clear();
 
 }  // namespace sdl_wake

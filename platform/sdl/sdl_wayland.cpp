@@ -1,20 +1,28 @@
-// The Wayland connection under SDL's windows: our own wait on it, and frames in shared memory.
+// How a window is shown on Wayland, all of it: SDL's windows made without EGL, our frames in shared memory,
+// the window's thread waiting on the connection itself, windows kept instead of destroyed, and the commit a
+// configure needs.
 //
 // SDL 2 shows a software window on Wayland only through an OpenGL renderer (a context, its threads and a
-// wait for the compositor's frame with every present). Like the X11 path, ours copies the picture into
-// shared memory and hands it over: a few buffers per window, in a queue of our own so that SDL's
-// dispatching never sees their events.
+// wait for the compositor's frame with every present), and gives every window an EGL surface even when
+// nothing draws with it. Ours are made as Vulkan windows with a stand-in loader (vulkan_stand_in.c), so SDL
+// loads neither EGL nor a GPU driver; like the X11 path, each frame is copied into shared memory and handed
+// over: a few buffers per window, in a queue of our own so that SDL's dispatching never sees their events.
 #include "platform/sdl/sdl_wayland.h"
 
 #include <SDL_syswm.h>
+#include <SDL_vulkan.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/core/host.h"
 #include "platform/sdl/sdl_display_link.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_backend_state.h"
 
 constexpr int MaxBuffers = 3;
 
@@ -27,8 +35,20 @@ struct WaylandBuffer {
   unsigned long shownAt = 0;      // order of handing over
 };
 
+// The stand-in's own bytes (generated from vulkan_stand_in.c by embed_file.cmake).
+extern const unsigned char vulkanStandIn[];
+extern const unsigned long vulkanStandInSize;
+
 namespace {
 
+bool standInLoaded = false;
+
+// A window taken down, hidden, not destroyed (see TakeDown); a dialog's is shown again for the next dialog.
+struct KeptWindow {
+  SDL_Window* window;
+  bool dialog;
+};
+std::vector<KeptWindow> keptWindows;
 wl_display* wlDisplay = nullptr;
 wl_event_queue* queue = nullptr;
 wl_registry* registry = nullptr;
@@ -85,14 +105,57 @@ void DispatchOwn() {
 
 }  // namespace
 
-struct WaylandFrames {
+struct WindowSystemFrames {
   wl_surface* surface = nullptr;
   WaylandBuffer buffers[MaxBuffers];
   WaylandBuffer* filling = nullptr;
 };
 
-namespace sdl_wayland {
+namespace {
 
+// The library is written to a file in memory and loaded from there, so the program needs no file beside it.
+// False when it cannot be loaded: SDL then loads EGL for every window, as it would without us.
+bool LoadVulkanStandIn() {
+  const int fd = memfd_create("vexlora-vulkan-stand-in", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < vulkanStandInSize) {
+    const ssize_t n = write(fd, vulkanStandIn + written, vulkanStandInSize - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const bool loaded = written == vulkanStandInSize && SDL_Vulkan_LoadLibrary(path.c_str()) == 0;
+  close(fd);  // the loaded library keeps its own mapping
+  return loaded;
+}
+
+bool Opened(std::string*) {
+  // A Wayland compositor enlarges a window that does not say it handles scaling itself.
+  host::SetDesktopScale(1);
+  standInLoaded = LoadVulkanStandIn();
+  return true;
+}
+
+void Closing() {
+  for (const KeptWindow& k : keptWindows) SDL_DestroyWindow(k.window);
+  keptWindows.clear();
+  if (wlDisplay != nullptr) {
+    if (shm != nullptr) wl_shm_destroy(shm);
+    wl_registry_destroy(registry);
+    wl_event_queue_destroy(queue);
+    shm = nullptr;
+    registry = nullptr;
+    queue = nullptr;
+    wlDisplay = nullptr;
+  }
+  if (standInLoaded) SDL_Vulkan_UnloadLibrary();
+  standInLoaded = false;
+}
+
+Uint32 WindowFlags() { return standInLoaded ? SDL_WINDOW_VULKAN : 0; }
+
+// Every compositor offers shared memory; a window whose surface SDL does not give cannot be shown.
 bool Attach(NativeWindow* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -108,66 +171,62 @@ bool Attach(NativeWindow* w) {
     wl_display_roundtrip_queue(wlDisplay, queue);
   }
   if (shm == nullptr) return false;
-  w->wayland = new WaylandFrames;
-  w->wayland->surface = info.info.wl.surface;
+  w->frames = new WindowSystemFrames;
+  w->frames->surface = info.info.wl.surface;
   return true;
 }
 
 void Detach(NativeWindow* w) {
-  if (w->wayland == nullptr) return;
-  for (WaylandBuffer& b : w->wayland->buffers) Release(b);
-  delete w->wayland;
-  w->wayland = nullptr;
+  if (w->frames == nullptr) return;
+  for (WaylandBuffer& b : w->frames->buffers) Release(b);
+  delete w->frames;
+  w->frames = nullptr;
 }
 
-void Forget() {
-  if (wlDisplay == nullptr) return;
-  if (shm != nullptr) wl_shm_destroy(shm);
-  wl_registry_destroy(registry);
-  wl_event_queue_destroy(queue);
-  shm = nullptr;
-  registry = nullptr;
-  queue = nullptr;
-  wlDisplay = nullptr;
-}
+// No way of our own: SDL is given its one picture (compositors take the icon from the desktop entry that the
+// app id names).
+bool SetIcons(SDL_Window*, const PlatformIcon&) { return false; }
 
-int ConnectionFd() { return wlDisplay != nullptr ? wl_display_get_fd(wlDisplay) : -1; }
+// Wayland has no dialog properties: SDL sets the parent on the toplevel, which exists only once shown.
+void MarkDialog(SDL_Window*) {}
+void ShownAsDialog(NativeWindow* w, NativeWindow* owner) { SDL_SetWindowModalFor(w->window, owner->window); }
 
-bool PrepareRead() {
-  if (wlDisplay == nullptr) return true;
-  DispatchOwn();
-  if (wl_display_prepare_read(wlDisplay) != 0) return false;
-  wl_display_flush(wlDisplay);
-  return true;
-}
-
-void FinishRead(bool readable) {
-  if (wlDisplay == nullptr) return;
-  if (readable) {
-    wl_display_read_events(wlDisplay);
-  } else {
-    wl_display_cancel_read(wlDisplay);
+// A kept dialog window, titled and sized anew; null when there is none.
+SDL_Window* ReuseDialog(const char* title, int width, int height) {
+  for (auto it = keptWindows.begin(); it != keptWindows.end(); ++it) {
+    if (!it->dialog) continue;
+    SDL_Window* window = it->window;
+    keptWindows.erase(it);
+    SDL_SetWindowTitle(window, title);
+    SDL_SetWindowSize(window, width, height);
+    return window;
   }
-  DispatchOwn();
-  if (Lost()) sdl_display_link::EndForLostDisplay();
+  return nullptr;
 }
 
-bool Lost() { return wlDisplay != nullptr && wl_display_get_error(wlDisplay) != 0; }
+// SDL on Wayland leaves a destroyed window's decoration frame and toplevel behind, still pointing at the
+// freed window: the compositor's next configure of that toplevel (a click on another window sends one)
+// crashes the program. A window taken down is hidden instead and kept until SDL goes down.
+void TakeDown(NativeWindow* w) {
+  SDL_HideWindow(w->window);
+  Detach(w);
+  keptWindows.push_back({w->window, w->dialog});
+}
 
-std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) {
-  WaylandFrames* f = w->wayland;
+std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format) {
+  WindowSystemFrames* f = w->frames;
   if (f == nullptr) return nullptr;
   DispatchOwn();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(w->window, &ww, &wh);
   if (ww <= 0 || wh <= 0) return nullptr;
-  // A free buffer of the right size, else a new one; when the compositor holds them all, the one it got
-  // first is overwritten rather than the picture left stale.
+  // The free buffer of the right size shown last, else a new one; when the compositor holds them all, the one
+  // it got first is overwritten rather than the picture left stale.
   WaylandBuffer* pick = nullptr;
   for (WaylandBuffer& b : f->buffers) {
-    if (b.buffer != nullptr && !b.busy && b.width == ww && b.height == wh) {
+    if (b.buffer != nullptr && !b.busy && b.width == ww && b.height == wh &&
+        (pick == nullptr || b.shownAt > pick->shownAt)) {
       pick = &b;
-      break;
     }
   }
   for (WaylandBuffer& b : f->buffers) {
@@ -185,15 +244,21 @@ std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch) 
     }
   }
   if (pick == nullptr) return nullptr;
+  // A compositor that copies each frame at once hands every buffer back before the next frame: one buffer is
+  // then enough, and the others, free, give their memory back. (One that keeps the shown buffer gets two.)
+  for (WaylandBuffer& b : f->buffers) {
+    if (&b != pick && b.buffer != nullptr && !b.busy) Release(b);
+  }
   f->filling = pick;
   *width = pick->width;
   *height = pick->height;
   *pitch = pick->pitch;
+  *format = SDL_PIXELFORMAT_XRGB8888;
   return static_cast<std::uint8_t*>(pick->pixels);
 }
 
 void ShowFrame(NativeWindow* w) {
-  WaylandFrames* f = w->wayland;
+  WindowSystemFrames* f = w->frames;
   if (f == nullptr || f->filling == nullptr) return;
   WaylandBuffer& b = *f->filling;
   f->filling = nullptr;
@@ -205,10 +270,79 @@ void ShowFrame(NativeWindow* w) {
   wl_display_flush(wlDisplay);
 }
 
-void CommitPending(NativeWindow* w) {
-  if (w->wayland == nullptr || !w->hasFrame) return;  // the first frame's commit carries it
-  wl_surface_commit(w->wayland->surface);
+// The compositor keeps the last buffer itself.
+// Only the compositor takes a window away, and it asks first (a close).
+Uint32 DestroyedElsewhere(const SDL_SysWMmsg&) { return 0; }
+
+void Exposed(NativeWindow*) {}
+
+// A focus or state change comes with a configure that SDL and the decorations answer on the surface (focus
+// changes redraw the title bar). The compositor applies that only with a commit of the surface, and shows the
+// title bar's previous picture, already freed, until then. The first frame's commit carries it.
+void CommitAfterConfigure(NativeWindow* w) {
+  if (w->frames == nullptr || !w->hasFrame) return;
+  wl_surface_commit(w->frames->surface);
   wl_display_flush(wlDisplay);
 }
+
+int ConnectionFd() { return wlDisplay != nullptr ? wl_display_get_fd(wlDisplay) : -1; }
+
+bool PrepareRead() {
+  if (wlDisplay == nullptr) return true;
+  DispatchOwn();
+  if (wl_display_prepare_read(wlDisplay) != 0) return false;
+  wl_display_flush(wlDisplay);
+  return true;
+}
+
+void AfterEvents() {}
+
+bool Lost() { return wlDisplay != nullptr && wl_display_get_error(wlDisplay) != 0; }
+
+void FinishRead(bool readable) {
+  if (wlDisplay == nullptr) return;
+  if (readable) {
+    wl_display_read_events(wlDisplay);
+  } else {
+    wl_display_cancel_read(wlDisplay);
+  }
+  DispatchOwn();
+  if (Lost()) sdl_display_link::EndForLostDisplay();
+}
+
+// SDL repeats a held key itself on Wayland, in its event pump: while one is down the wait must come back.
+constexpr int KeyRepeatLookMs = 10;
+
+int PumpWithin() {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  return std::any_of(state, state + count, [](Uint8 down) { return down != 0; }) ? KeyRepeatLookMs : -1;
+}
+
+}  // namespace
+
+namespace sdl_wayland {
+
+const WindowSystem system{.opened = Opened,
+                          .closing = Closing,
+                          .windowFlags = WindowFlags,
+                          .attach = Attach,
+                          .setIcons = SetIcons,
+                          .markDialog = MarkDialog,
+                          .shownAsDialog = ShownAsDialog,
+                          .reuseDialog = ReuseDialog,
+                          .takeDown = TakeDown,
+                          .destroyedElsewhere = DestroyedElsewhere,
+                          .frameToFill = FrameToFill,
+                          .showFrame = ShowFrame,
+                          .exposed = Exposed,
+                          .commitAfterConfigure = CommitAfterConfigure,
+                          .connectionFd = ConnectionFd,
+                          .prepareRead = PrepareRead,
+                          .finishRead = FinishRead,
+                          .pumpWithin = PumpWithin,
+                          .pumpAfterEveryWait = true,
+                          .lost = Lost,
+                          .afterEvents = AfterEvents};
 
 }  // namespace sdl_wayland

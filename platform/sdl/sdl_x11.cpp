@@ -1,4 +1,6 @@
-// The X connection under SDL's windows, for waiting on it directly, and the dialog hints SDL does not give.
+// How a window is shown on X11: through SDL's window surface, which is shared memory with the server; how the
+// window's thread waits on the X connection; the dialog hints SDL does not give; windows of ours that another
+// client destroyed, and X errors as one line each.
 #include "platform/sdl/sdl_x11.h"
 
 #include <unistd.h>
@@ -11,14 +13,16 @@
 #include <utility>
 #include <vector>
 
+// Before Xlib, whose macros (Expose, ...) would clash with the layer's names.
+#include "platform/core/host.h"
+
+#include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
+#include "platform/sdl/sdl_x11_desktop.h"
+#include "platform/sdl/sdl_x11_request.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlibint.h>
-// Xlib's private header defines these as macros.
-#undef min
-#undef max
 
 namespace {
 
@@ -31,29 +35,12 @@ std::vector<std::pair<Window, Uint32>> ourWindows;
 std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client destroyed
 std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
 std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
-bool mainDestroyed = false;
-std::string mainDestroyedLine;
+
+void ReportHeldBackErrors();
 
 bool Ours(XID resource) {
   std::lock_guard<std::mutex> lock(windowsLock);
   return std::any_of(ourWindows.begin(), ourWindows.end(), [resource](const auto& w) { return w.first == resource; });
-}
-
-// The request as Xlib's own report names it: X_ChangeProperty, or an extension's name and minor number.
-std::string RequestName(Display* display, const XErrorEvent& error) {
-  char name[128] = "";
-  if (error.request_code < 128) {
-    XGetErrorDatabaseText(display, "XRequest", std::to_string(error.request_code).c_str(), "", name, sizeof name);
-    return *name != '\0' ? name : "request " + std::to_string(error.request_code);
-  }
-  // Extensions a library of ours initialised on this connection; Xlib's report looks them up the same way.
-  std::string extension = "extension " + std::to_string(error.request_code);
-  for (const _XExtension* ext = display->ext_procs; ext != nullptr; ext = ext->next) {
-    if (ext->codes.major_opcode == error.request_code && ext->name != nullptr) extension = ext->name;
-  }
-  const std::string key = extension + "." + std::to_string(error.minor_code);
-  XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", name, sizeof name);
-  return *name != '\0' ? extension + " " + name : extension + " request " + std::to_string(error.minor_code);
 }
 
 void WriteLine(const std::string& line) {
@@ -68,7 +55,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   char what[160] = "";
   XGetErrorText(display, error->error_code, what, sizeof what);
   const std::string line = std::string(program_invocation_short_name) + ": the X server refused " +
-                           RequestName(display, *error) + ": " + what + "\n";
+                           sdl_x11_request::Name(display, *error) + ": " + what + "\n";
   std::lock_guard<std::mutex> lock(windowsLock);
   const auto kind = std::make_tuple(int{error->error_code}, int{error->request_code}, int{error->minor_code});
   // A request that fails every frame would otherwise fill the terminal.
@@ -90,17 +77,28 @@ int OnXError(Display* display, XErrorEvent* error) {
 // threads or on the dead connection.
 int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 
-}  // namespace
+// A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
+bool Opened(std::string*) {
+  host::SetDesktopScale(sdl_x11_desktop::ReadScale());
+  return true;
+}
 
-namespace sdl_x11 {
+// Every window is gone: what SDL asked of them while they went is reported as after any events.
+void Closing() {
+  ReportHeldBackErrors();
+  xDisplay = nullptr;
+}
 
-bool Attach(SDL_Window* window) {
+Uint32 WindowFlags() { return 0; }
+
+// Remembers the connection, and the window as one of ours.
+bool Attach(NativeWindow* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   {
     std::lock_guard<std::mutex> lock(windowsLock);
-    ourWindows.emplace_back(info.info.x11.window, SDL_GetWindowID(window));
+    ourWindows.emplace_back(info.info.x11.window, w->id);
   }
   // Every X event also comes as an SDL_SYSWMEVENT: SDL itself takes no notice of a DestroyNotify.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -108,28 +106,16 @@ bool Attach(SDL_Window* window) {
   return xDisplay != nullptr;
 }
 
-void Detach() { xDisplay = nullptr; }
+bool SetIcons(SDL_Window* window, const PlatformIcon& icon) { return sdl_x11_desktop::SetIcons(window, icon); }
 
-int ConnectionFd() { return xDisplay != nullptr ? ConnectionNumber(xDisplay) : -1; }
-
-bool FlushAndCheckQueued() {
-  if (xDisplay == nullptr) return false;
-  XFlush(xDisplay);
-  return XEventsQueued(xDisplay, QueuedAlready) > 0;
-}
-
-void WatchForLostDisplay() {
-  XSetIOErrorHandler(OnLostDisplay);
-  // SDL keeps this one as the handler its own hands errors on to.
-  XSetErrorHandler(OnXError);
-}
-
-Uint32 DestroyedWindow(const SDL_SysWMmsg& msg) {
+// A window of ours that another client destroyed (XDestroyWindow, as `xdotool windowclose` or a window
+// manager gone wrong do). A window we destroy ourselves is no longer SDL's by the time its DestroyNotify is
+// read.
+Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != DestroyNotify) return 0;
   const Window gone = msg.msg.x11.event.xdestroywindow.window;
   std::lock_guard<std::mutex> lock(windowsLock);
   for (const auto& [window, id] : ourWindows) {
-    // A window we destroyed ourselves is no longer SDL's when its DestroyNotify is read.
     if (window != gone || SDL_GetWindowFromID(id) == nullptr) continue;
     destroyedWindows.push_back(id);
     return id;
@@ -137,16 +123,19 @@ Uint32 DestroyedWindow(const SDL_SysWMmsg& msg) {
   return 0;
 }
 
-void BeforeDestroy(SDL_Window* window) {
+// SDL first hides a window it takes for shown and waits for its UnmapNotify; a window another client
+// destroyed sends none any more, and SDL, asking the dead window, may well take it for shown. Such a window
+// gets one in Xlib's queue, which ends that wait at once (or is dropped later as news of a window SDL no
+// longer knows).
+void BeforeDestroy(NativeWindow* w) {
   {
     std::lock_guard<std::mutex> lock(windowsLock);
-    const Uint32 id = SDL_GetWindowID(window);
-    const bool destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), id) != destroyedWindows.end();
+    const bool destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id) != destroyedWindows.end();
     if (xDisplay == nullptr || !destroyed) return;
   }
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XEvent unmap{};
   unmap.xunmap.type = UnmapNotify;
   unmap.xunmap.display = xDisplay;
@@ -155,6 +144,8 @@ void BeforeDestroy(SDL_Window* window) {
   XPutBackEvent(xDisplay, &unmap);
 }
 
+// The window errors that came with the events just handled, unless a window of ours was destroyed (SDL's
+// questions to the dead window and its frame then end in such errors).
 void ReportHeldBackErrors() {
   std::lock_guard<std::mutex> lock(windowsLock);
   if (destroyedWindows.empty()) {
@@ -163,18 +154,10 @@ void ReportHeldBackErrors() {
   heldBack.clear();
 }
 
-void MainWindowDestroyed() {
-  std::lock_guard<std::mutex> lock(windowsLock);
-  mainDestroyed = true;
-  mainDestroyedLine = std::string(program_invocation_short_name) + ": the window was destroyed by another program";
-}
-
-const char* MainWindowDestroyedLine() {
-  std::lock_guard<std::mutex> lock(windowsLock);
-  return mainDestroyed ? mainDestroyedLine.c_str() : nullptr;
-}
-
-// Before the first map both are plain properties, which the window manager reads when it takes the window.
+// Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
+// gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no
+// minimise or maximise box). Before the first map both are plain properties, which the window manager reads
+// when it takes the window.
 void MarkDialog(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -190,5 +173,87 @@ void MarkDialog(SDL_Window* window) {
   const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
   XChangeProperty(d, w, hints, hints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
 }
+
+// X11 takes the dialog's kind from properties read at the first map (SDL_SetWindowModalFor came before it).
+void ShownAsDialog(NativeWindow*, NativeWindow*) {}
+
+SDL_Window* ReuseDialog(const char*, int, int) { return nullptr; }
+
+void TakeDown(NativeWindow* w) {
+  BeforeDestroy(w);
+  SDL_DestroyWindow(w->window);
+}
+
+std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format) {
+  SDL_Surface* target = SDL_GetWindowSurface(w->window);
+  if (target == nullptr || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) return nullptr;
+  *width = target->w;
+  *height = target->h;
+  *pitch = target->pitch;
+  *format = target->format->format;
+  return static_cast<std::uint8_t*>(target->pixels);
+}
+
+void ShowFrame(NativeWindow* w) {
+  SDL_Surface* target = SDL_GetWindowSurface(w->window);
+  if (target == nullptr) return;
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_UpdateWindowSurface(w->window);
+}
+
+// The window surface still holds the last frame: it is shown again at once, before the core repaints.
+void Exposed(NativeWindow* w) {
+  if (w->hasFrame) SDL_UpdateWindowSurface(w->window);
+}
+
+void CommitAfterConfigure(NativeWindow*) {}
+
+int ConnectionFd() { return xDisplay != nullptr ? ConnectionNumber(xDisplay) : -1; }
+
+// Xlib may already hold events that SDL has not taken yet: they would wait for the next one on the socket.
+bool PrepareRead() {
+  if (xDisplay == nullptr) return true;
+  XFlush(xDisplay);
+  return XEventsQueued(xDisplay, QueuedAlready) == 0;
+}
+
+void FinishRead(bool) {}
+
+int PumpWithin() { return -1; }
+
+// Xlib reports the loss itself (WatchForLostDisplay).
+bool Lost() { return false; }
+
+}  // namespace
+
+namespace sdl_x11 {
+
+void WatchForLostDisplay() {
+  XSetIOErrorHandler(OnLostDisplay);
+  // SDL keeps this one as the handler its own hands errors on to.
+  XSetErrorHandler(OnXError);
+}
+
+const WindowSystem system{.opened = Opened,
+                          .closing = Closing,
+                          .windowFlags = WindowFlags,
+                          .attach = Attach,
+                          .setIcons = SetIcons,
+                          .markDialog = MarkDialog,
+                          .shownAsDialog = ShownAsDialog,
+                          .reuseDialog = ReuseDialog,
+                          .takeDown = TakeDown,
+                          .destroyedElsewhere = DestroyedElsewhere,
+                          .frameToFill = FrameToFill,
+                          .showFrame = ShowFrame,
+                          .exposed = Exposed,
+                          .commitAfterConfigure = CommitAfterConfigure,
+                          .connectionFd = ConnectionFd,
+                          .prepareRead = PrepareRead,
+                          .finishRead = FinishRead,
+                          .pumpWithin = PumpWithin,
+                          .pumpAfterEveryWait = false,
+                          .lost = Lost,
+                          .afterEvents = ReportHeldBackErrors};
 
 }  // namespace sdl_x11

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_backend_state.h"
 
 namespace sdl_x11_desktop {
 
@@ -54,7 +54,7 @@ bool SetIcons(SDL_Window* window, const PlatformIcon& icon) {
     data.push_back(static_cast<unsigned long>(image.width));
     data.push_back(static_cast<unsigned long>(image.height));
     for (std::uint32_t c : image.px) {
-      data.push_back(sdl_state::ToArgb(c));
+      data.push_back(ToArgb(c));
     }
   }
   Display* display = info.info.x11.display;

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/core/font.h"
+#include "platform/core/draw/font.h"
 #include "platform/web/font_atlas.h"
 
 namespace {

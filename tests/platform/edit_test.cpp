@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "control_panel.h"
-#include "platform/core/edit_control.h"
-#include "platform/core/font.h"
+#include "platform/core/controls/edit_control.h"
+#include "platform/core/draw/font.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 

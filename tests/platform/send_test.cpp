@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "loop_thread.h"
-#include "platform/core/control_paint.h"
-#include "platform/core/font.h"
+#include "platform/core/controls/control_paint.h"
+#include "platform/core/draw/font.h"
 #include "platform/headless/headless.h"
 
 namespace {

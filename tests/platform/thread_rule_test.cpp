@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control_panel.h"
-#include "platform/core/controls.h"
+#include "platform/core/controls/control_paint.h"
 
 namespace {
 

@@ -79,6 +79,8 @@ TEST_F(WindowStateTest, RepeatedMinimiseOrRestoreChangesNothing) {
   headless::Minimize();
   ASSERT_TRUE(headless::WaitInputHandled());
   EXPECT_EQ(Log.Only(WM_SIZE).size(), 1u);
+  // The backend reports every state the window manager sets; the program hears only of a change.
+  EXPECT_EQ(Log.Only(WM_SYSCOMMAND).size(), 1u);
   // Asked by the program, a second minimise changes nothing either.
   loop->Run([] { SendMessageA(Main, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
   EXPECT_EQ(Log.Only(WM_SIZE).size(), 1u);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/dc.h"
+#include "platform/core/draw/dc.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 

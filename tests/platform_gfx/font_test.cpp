@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/font.h"
+#include "platform/core/draw/font.h"
 #include "platform/core/surface.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"

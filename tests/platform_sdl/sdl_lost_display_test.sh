@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # When the display server goes away under the program (a logout, a crashed server, a dropped remote desktop),
-# the program must end within 1 s with exit code 1 and the one line "lost the connection to the display",
+# the program must end within 1 s with exit code 1 and the one line "vexlora: lost the connection to the display",
 # whatever it is doing, and leave no process of its own behind (a message box's helper included). A program
 # that is already closing may end with 0 instead.
 #   sdl_lost_display_test.sh PROGRAM TITLE ROW...
@@ -148,8 +148,8 @@ run_row() {
   line=$(cat "$tmp/err")
   if [[ " $allowed " != *" $rc "* ]]; then
     echo "FAIL ($row): exit code $rc, allowed: $allowed"; cat "$tmp/err"; return 1
-  elif [ "$rc" -eq 1 ] && [ "$line" != "lost the connection to the display" ]; then
-    echo "FAIL ($row): wanted the one line 'lost the connection to the display', got:"; cat "$tmp/err"; return 1
+  elif [ "$rc" -eq 1 ] && [ "$line" != "vexlora: lost the connection to the display" ]; then
+    echo "FAIL ($row): wanted the one line 'vexlora: lost the connection to the display', got:"; cat "$tmp/err"; return 1
   elif ! within 10 none_left; then
     echo "FAIL ($row): processes of the program are left:"; leftovers; return 1
   fi

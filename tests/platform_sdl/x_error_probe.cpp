@@ -18,8 +18,9 @@ int main() {
   // A window id that names no window: BadWindow, for a window that was never ours.
   XMapWindow(display, 1);
   XSync(display, False);
-  // A window error waits until the events read with it are handled, as the backend's event loop does then.
-  sdl_x11::ReportHeldBackErrors();
+  // A window error waits until the events read with it are handled: the X11 function set's step after
+  // SDL's events, as the backend's event loop takes it then.
+  sdl_x11::system.afterEvents();
   XCloseDisplay(display);
   std::puts("went on");
   return 0;

@@ -1,0 +1,186 @@
+// The "BUTTON" class: push buttons and check boxes, clicked with the mouse or the space bar.
+#include "platform/core/controls/button_control.h"
+
+#include <memory>
+
+#include "platform/core/controls/control_paint.h"
+#include "platform/core/draw/font.h"
+#include "platform/core/windows/window_record.h"
+
+namespace {
+
+struct ButtonState : ControlState {
+  bool checked = false;
+  bool mouseHeld = false;  // the press began on the button and the release has not come yet
+  bool spaceHeld = false;
+  bool pushedLook = false;  // drawn pressed: held by the mouse while over the button, or by the space bar
+};
+
+ButtonState& ButtonStateOf(HWND hWnd) {
+  if (!hWnd->control) hWnd->control = std::make_unique<ButtonState>();
+  return static_cast<ButtonState&>(*hWnd->control);
+}
+
+DWORD ButtonType(HWND hWnd) { return hWnd->style & BS_TYPEMASK; }
+bool IsCheckBox(HWND hWnd) { return ButtonType(hWnd) == BS_CHECKBOX || ButtonType(hWnd) == BS_AUTOCHECKBOX; }
+// A check box with BS_PUSHLIKE looks like a push button that stays down while checked.
+bool LooksLikePushButton(HWND hWnd) { return !IsCheckBox(hWnd) || (hWnd->style & BS_PUSHLIKE) != 0; }
+
+bool Inside(HWND hWnd, LPARAM lParam) {
+  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  return x >= 0 && y >= 0 && x < hWnd->width && y < hWnd->height;
+}
+
+// An auto check box changes its tick first, so the parent reads the new state when it is told.
+void Click(HWND hWnd) {
+  if (ButtonType(hWnd) == BS_AUTOCHECKBOX) {
+    ButtonStateOf(hWnd).checked = !ButtonStateOf(hWnd).checked;
+    DrawControl(hWnd);
+  }
+  if (hWnd->parent != nullptr) {
+    SendMessageA(hWnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hWnd->id), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hWnd));
+  }
+}
+
+void PaintPushButton(HWND hWnd, Surface& s, const ButtonState& st) {
+  const Box box = ControlBox(hWnd);
+  const bool down = st.pushedLook || (IsCheckBox(hWnd) && st.checked);
+  PaintFill(s, box, box, GetSysColor(COLOR_BTNFACE));
+  if (box.right - box.left < 4 || box.bottom - box.top < 4) return;
+  // The default button (the one Return presses) has a black outline around its raised edge; held down, it
+  // looks like any pressed button, whose own edge begins in black.
+  Box edge = box;
+  if (ButtonType(hWnd) == BS_DEFPUSHBUTTON && !down) {
+    PaintWindowFrame(s, box);
+    edge = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  }
+  if (down) {
+    PaintPushedEdge(s, edge);
+  } else {
+    PaintRaisedEdge(s, edge);
+  }
+  const HFONT font = FontOfControl(hWnd);
+  const int shift = down ? 1 : 0;  // a pressed button's label moves down and right
+  const int tx = box.left + (hWnd->width - FontTextWidth(font, hWnd->text)) / 2 + shift;
+  const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2 + shift;
+  const Box inner{edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2};
+  PaintLabel(font, s, inner, tx, ty, hWnd->text, hWnd->enabled.load());
+  if (HasFocus(hWnd)) PaintFocusDots(s, inner, {edge.left + 3, edge.top + 3, edge.right - 3, edge.bottom - 3});
+}
+
+// The tick, 7 x 7 pixels, one row per entry, leftmost pixel in bit 6.
+constexpr unsigned char TickRows[7] = {0x01, 0x03, 0x47, 0x6E, 0x7C, 0x38, 0x10};
+constexpr int CheckSquare = 13;
+constexpr int LabelGap = 4;
+
+void PaintCheckBox(HWND hWnd, Surface& s, const ButtonState& st) {
+  const Box box = ControlBox(hWnd);
+  const bool enabled = hWnd->enabled.load();
+  PaintFill(s, box, box, GetSysColor(COLOR_BTNFACE));
+  const Box square{box.left, box.top + (hWnd->height - CheckSquare) / 2, box.left + CheckSquare,
+                   box.top + (hWnd->height - CheckSquare) / 2 + CheckSquare};
+  PaintSunkenEdge(s, square);
+  // Held down or disabled, the square is grey instead of white.
+  const std::uint32_t inside = (st.pushedLook || !enabled) ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
+  PaintFill(s, box, {square.left + 2, square.top + 2, square.right - 2, square.bottom - 2}, inside);
+  if (st.checked) {
+    const std::uint32_t ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    for (int row = 0; row < 7; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        if (TickRows[row] & (0x40 >> col)) {
+          const int x = square.left + 3 + col, y = square.top + 3 + row;
+          PaintFill(s, box, {x, y, x + 1, y + 1}, ink);
+        }
+      }
+    }
+  }
+  const HFONT font = FontOfControl(hWnd);
+  const int tx = box.left + CheckSquare + LabelGap;
+  const int ty = box.top + (hWnd->height - FontCellHeight(font)) / 2;
+  PaintLabel(font, s, box, tx, ty, hWnd->text, enabled);
+  if (HasFocus(hWnd)) {
+    PaintFocusDots(s, box, {tx - 1, ty, tx + FontTextWidth(font, hWnd->text) + 1, ty + FontCellHeight(font)});
+  }
+}
+
+}  // namespace
+
+void PaintButton(HWND hWnd, Surface& s) {
+  const ButtonState& st = ButtonStateOf(hWnd);
+  if (LooksLikePushButton(hWnd)) {
+    PaintPushButton(hWnd, s, st);
+  } else {
+    PaintCheckBox(hWnd, s, st);
+  }
+}
+
+LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ButtonState& st = ButtonStateOf(hWnd);
+  switch (msg) {
+    case WM_CREATE:
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hWnd);
+      st.mouseHeld = true;
+      st.pushedLook = true;
+      DrawControl(hWnd);
+      return 0;
+    case WM_MOUSEMOVE:
+      // Held down, the button shows pressed only while the pointer is over it.
+      if (st.mouseHeld && st.pushedLook != Inside(hWnd, lParam)) {
+        st.pushedLook = !st.pushedLook;
+        DrawControl(hWnd);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!st.mouseHeld) return 0;
+      st.mouseHeld = false;
+      st.pushedLook = st.spaceHeld;
+      DrawControl(hWnd);
+      // A press that left the button before the release is no click.
+      if (Inside(hWnd, lParam)) Click(hWnd);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && !st.spaceHeld && !st.mouseHeld) {
+        st.spaceHeld = true;
+        st.pushedLook = true;
+        DrawControl(hWnd);
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && st.spaceHeld) {
+        st.spaceHeld = false;
+        st.pushedLook = false;
+        DrawControl(hWnd);
+        Click(hWnd);
+      }
+      return 0;
+    case WM_KILLFOCUS:
+      // Losing the keyboard while the space bar holds the button cancels that press.
+      if (st.spaceHeld) {
+        st.spaceHeld = false;
+        st.pushedLook = st.mouseHeld;
+      }
+      DrawControl(hWnd);
+      return 0;
+    case WM_SETFOCUS:
+      DrawControl(hWnd);
+      return 0;
+    case WM_ENABLE:
+      if (wParam == FALSE) st.mouseHeld = st.spaceHeld = st.pushedLook = false;
+      DrawControl(hWnd);
+      return 0;
+    case BM_GETCHECK:
+      return IsCheckBox(hWnd) && st.checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+      if (IsCheckBox(hWnd)) {
+        st.checked = wParam == BST_CHECKED;
+        DrawControl(hWnd);
+      }
+      return 0;
+    default:
+      return ControlDefProc(hWnd, msg, wParam, lParam);
+  }
+}

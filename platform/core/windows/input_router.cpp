@@ -1,0 +1,245 @@
+// Backend input becomes window messages: the mouse to the control under it (or the one that has the
+// press), keys and typed characters to the focused control, window buttons to the top-level window. A
+// disabled top-level window (the owner of a message box) takes no mouse or keys: they are dropped.
+#include "platform/core/test_host.h"
+#include "platform/core/windows/input_router.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "platform/core/active_backend.h"
+#include "platform/core/host.h"
+#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/desktop_scale.h"
+#include "platform/core/windows/latin1.h"
+#include "platform/core/windows/present.h"
+
+namespace {
+
+struct QueuedInput {
+  HWND top;
+  InputEvent ev;
+};
+
+// Guarded by LayerLock(), as the windows the events are for.
+struct InputQueue {
+  std::deque<QueuedInput> events;
+  unsigned long queued = 0;  // events queued so far
+  unsigned long taken = 0;   // of those, turned into messages by a window's thread
+  // The loops' quiet points so far, and `taken` at the last one.
+  unsigned long quietPoints = 0;
+  unsigned long takenAtQuiet = 0;
+  std::condition_variable quiet;
+};
+
+InputQueue& Input() {
+  static InputQueue* input = new InputQueue;  // never destroyed, as the layer's records
+  return *input;
+}
+
+WPARAM MouseKeyBits(unsigned mods) {
+  WPARAM bits = 0;
+  if (mods & ModShift) bits |= MK_SHIFT;
+  if (mods & ModCtrl) bits |= MK_CONTROL;
+  return bits;
+}
+
+void Emit(ThreadQueue& q, HWND target, UINT message, WPARAM wParam, LPARAM lParam, unsigned mods) {
+  MSG msg{};
+  msg.hwnd = target;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  q.inputMessages.push_back({msg, mods});
+}
+
+// The enabled, visible control of `top` under client point (x, y); the top-level window itself where there
+// is none. A disabled control lets the press fall through to its parent, which ignores it.
+HWND WindowAt(HWND top, int x, int y) {
+  std::lock_guard<std::mutex> lock(LayerLock());
+  for (HWND c : top->children) {
+    if (!c->alive || (c->style & WS_VISIBLE) == 0) continue;
+    if (x >= c->surfaceX && x < c->surfaceX + c->width && y >= c->surfaceY && y < c->surfaceY + c->height) {
+      return c->enabled.load() ? c : top;
+    }
+  }
+  return top;
+}
+
+// A point in `target`'s own coordinates, which may lie outside it while it holds the press.
+LPARAM PointIn(HWND target, int x, int y) {
+  const int lx = x - target->surfaceX;
+  const int ly = y - target->surfaceY;
+  return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(lx)), static_cast<WORD>(static_cast<SHORT>(ly)));
+}
+
+HWND KeyboardTarget(ThreadQueue& q, HWND top) {
+  HWND focus = q.focus;
+  if (focus != nullptr && focus->top == top && LiveWindow(focus) != nullptr) return focus;
+  return top;
+}
+
+HWND CaptureOr(ThreadQueue& q, HWND top, int x, int y) {
+  if (q.capture != nullptr) {
+    PlatformWindow* c = LiveWindow(q.capture);
+    if (c != nullptr && c->top == top && c->enabled.load()) return c;
+    q.capture = nullptr;
+  }
+  return WindowAt(top, x, y);
+}
+
+// Mouse, keys and typed text: what a disabled window never sees.
+bool IsUserInput(InputKind kind) {
+  return kind != InputKind::Minimize && kind != InputKind::Restore && kind != InputKind::Close &&
+         kind != InputKind::Expose;
+}
+
+void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
+  bool minimized;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    minimized = top->minimized;
+  }
+  // Dropped, not kept: nothing a person did to the window while it was disabled happens later.
+  if (IsUserInput(ev.kind) && !top->enabled.load()) return;
+  switch (ev.kind) {
+    case InputKind::MouseDown: {
+      if (minimized) break;
+      HWND target = WindowAt(top, ev.x, ev.y);
+      q.capture = target;
+      Emit(q, target, WM_LBUTTONDOWN, MK_LBUTTON | MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
+      break;
+    }
+    case InputKind::MouseMove: {
+      if (minimized) break;
+      const WPARAM held = q.capture != nullptr ? MK_LBUTTON : 0;
+      HWND target = CaptureOr(q, top, ev.x, ev.y);
+      Emit(q, target, WM_MOUSEMOVE, held | MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
+      break;
+    }
+    case InputKind::MouseUp: {
+      HWND target = CaptureOr(q, top, ev.x, ev.y);
+      q.capture = nullptr;
+      Emit(q, target, WM_LBUTTONUP, MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
+      break;
+    }
+    case InputKind::KeyDown: {
+      const bool alt = (ev.mods & ModAlt) != 0;
+      const LPARAM flags = 1 | (alt ? (1 << 29) : 0);  // repeat count 1; bit 29: Alt held
+      Emit(q, KeyboardTarget(q, top), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, ev.key, flags, ev.mods);
+      break;
+    }
+    case InputKind::KeyUp:
+      Emit(q, KeyboardTarget(q, top), WM_KEYUP, ev.key, 1 | (1u << 30) | (1u << 31), ev.mods);
+      break;
+    case InputKind::Text: {
+      // Characters come only from here, never from TranslateMessage; one WM_CHAR per Latin-1 byte.
+      HWND target = KeyboardTarget(q, top);
+      for (const char c : Utf8ToPrintableLatin1(ev.text)) {
+        Emit(q, target, WM_CHAR, static_cast<unsigned char>(c), 1, ev.mods);
+      }
+      break;
+    }
+    // A backend reports the state the window manager set, as often as it hears of it; only a change is a
+    // command for the window.
+    case InputKind::Minimize:
+      if (top->reportedMinimized) break;
+      top->reportedMinimized = true;
+      Emit(q, top, WM_SYSCOMMAND, SC_MINIMIZE, 0, ev.mods);
+      break;
+    case InputKind::Restore:
+      if (!top->reportedMinimized) break;
+      top->reportedMinimized = false;
+      Emit(q, top, WM_SYSCOMMAND, SC_RESTORE, 0, ev.mods);
+      break;
+    case InputKind::Close:
+      Emit(q, top, WM_SYSCOMMAND, SC_CLOSE, 0, ev.mods);
+      break;
+    case InputKind::Expose:
+      MarkChanged(top);  // the picture is whole in the layer: showing it again is enough
+      break;
+  }
+}
+
+}  // namespace
+
+InputEvent host::MakeInput(InputKind kind, int x, int y, WPARAM key, unsigned mods, std::string text) {
+  InputEvent ev;
+  ev.kind = kind;
+  ev.x = x;
+  ev.y = y;
+  ev.key = key;
+  ev.mods = mods;
+  ev.text = std::move(text);
+  return ev;
+}
+
+void host::QueueInput(HWND topLevel, const InputEvent& reported) {
+  InputEvent ev = reported;
+  if (ev.kind == InputKind::MouseDown || ev.kind == InputKind::MouseUp || ev.kind == InputKind::MouseMove) {
+    ev.x = desktop_scale::Unscaled(ev.x);
+    ev.y = desktop_scale::Unscaled(ev.y);
+  }
+  bool ownThread;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    PlatformWindow* w = LiveWindowLocked(topLevel);
+    if (w == nullptr) return;
+    Input().events.push_back({w->top, ev});
+    ++Input().queued;
+    ownThread = w->queue == CurrentQueueIfAny();
+  }
+  // The backend queues events on the window's thread while that thread is about to look at them anyway.
+  if (!ownThread) ChosenBackend().wake();
+}
+
+bool TranslateNextInput(ThreadQueue& q) {
+  QueuedInput next;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    auto& events = Input().events;
+    auto it = std::find_if(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
+    if (it == events.end()) return false;
+    next = std::move(*it);
+    events.erase(it);
+    ++Input().taken;
+  }
+  if (LiveWindow(next.top) != nullptr) Route(q, next.top, next.ev);
+  return true;
+}
+
+bool InputWaitingLocked(const ThreadQueue& q) {
+  const auto& events = Input().events;
+  return std::any_of(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
+}
+
+void NoteQuietPointLocked() {
+  InputQueue& input = Input();
+  ++input.quietPoints;
+  input.takenAtQuiet = input.taken;
+  input.quiet.notify_all();
+}
+
+void ForgetInputLocked() {
+  InputQueue& input = Input();
+  input.events.clear();
+  input.queued = input.taken = 0;
+  input.quietPoints = input.takenAtQuiet = 0;
+}
+
+bool test_host::WaitLoopQuiet(int timeoutMs) {
+  InputQueue& input = Input();
+  std::unique_lock<std::mutex> lock(LayerLock());
+  const unsigned long after = input.quietPoints;
+  const unsigned long queued = input.queued;
+  lock.unlock();
+  ChosenBackend().wake();  // an idle loop comes round once more and reports its quiet point
+  lock.lock();
+  return input.quiet.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return input.quietPoints > after && input.takenAtQuiet >= queued;
+  });
+}

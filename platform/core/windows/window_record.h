@@ -1,0 +1,75 @@
+// A window's record: what is fixed when it is made, what the layer lock guards, what its thread alone touches.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "platform/win32.h"
+
+struct NativeWindow;
+struct ThreadQueue;
+
+// Which procedure draws and drives a window: the program's own (or the layer's message box), or one of the
+// layer's controls.
+enum class WindowKind { Custom, Button, Edit };
+
+// Private state of a window the layer drives itself (a control, a message box); window's thread only.
+struct ControlState {
+  virtual ~ControlState() = default;
+};
+
+struct Surface;
+struct PlatformWindow;
+// How one of the layer's controls draws itself into its top-level window's picture (its class's entry).
+using ControlPaint = void (*)(PlatformWindow* control, Surface& picture);
+
+struct PlatformWindow {
+  // Fixed at creation; read anywhere without the lock.
+  WindowKind kind = WindowKind::Custom;
+  ControlPaint paint = nullptr;  // a control's, from its class; null for every other window
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  int id = 0;
+  HWND parent = nullptr;
+  HWND owner = nullptr;         // a top-level window's owner: the top-level window it stays above
+  HWND top = nullptr;           // the top-level window whose client surface this window draws into
+  ThreadQueue* queue = nullptr;  // the queue of the thread that created it
+  HBRUSH background = nullptr;
+  HICON icon = nullptr;
+  int x = 0, y = 0, width = 0, height = 0;  // outer rectangle; a child's is relative to its parent's client
+  int surfaceX = 0, surfaceY = 0;           // a child's top-left inside the top-level client surface
+  int clientW = 0, clientH = 0;             // client size while not minimised
+
+  // Guarded by LayerLock().
+  bool alive = true;
+  bool destroying = false;  // DestroyWindow has begun: cross-thread sends are refused
+  bool minimized = false;
+  bool reportedMinimized = false;  // as the backend last reported the window (the window's thread only)
+  bool invalid = false;  // the client has an invalid region (kept as its bounding rectangle)
+  bool invalidErase = false;
+  RECT invalidRect{0, 0, 0, 0};
+  unsigned long paintsBegun = 0;  // BeginPaint calls so far
+  std::vector<HWND> children;
+
+  // Read from any thread.
+  std::atomic<bool> enabled{true};
+
+  // The window's thread only.
+  std::string text;
+  HFONT font = nullptr;
+  std::unique_ptr<ControlState> control;
+  NativeWindow* native = nullptr;
+
+  // Top-level windows: the client picture every device context draws into, the lock every pixel access
+  // holds, whether the picture changed since it was last presented, and since when (steady clock, ns).
+  Surface client;
+  std::mutex guard;
+  std::atomic<bool> dirty{false};
+  std::atomic<std::int64_t> changedAtNs{0};
+  bool everPresented = false;  // the window's thread only
+};

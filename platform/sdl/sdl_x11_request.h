@@ -1,0 +1,14 @@
+// The name of a request the X server refused, as Xlib's own error report gives it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace sdl_x11_request {
+
+// X_ChangeProperty, or an extension's name and the request's name or minor number. Makes no request of its
+// own: callable from an X error handler.
+std::string Name(Display* display, const XErrorEvent& error);
+
+}  // namespace sdl_x11_request
