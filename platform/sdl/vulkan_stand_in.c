@@ -10,7 +10,7 @@
 #include <stdint.h>
 #include <string.h>
 
-/* The two Vulkan types this needs, as the Vulkan specification lays them out (VkResult, VkExtensionProperties). */
+/* The two Vulkan types this needs, in the layout Vulkan defines for them (VkResult, VkExtensionProperties). */
 enum { Success = 0, Incomplete = 5 };
 struct ExtensionProperties {
   char extensionName[256];
