@@ -85,7 +85,7 @@ struct FontSystem {
 };
 
 // Never destroyed, so a font released by another object's destructor at exit still finds it; the FreeType
-// library goes with the last font, and the fontconfig configuration is released at exit below.
+// library goes with the last font, and the hold on the fontconfig configuration is given up at exit below.
 FontSystem& System() {
   static FontSystem* system = new FontSystem;
   return *system;
@@ -113,7 +113,10 @@ Match Resolve(FontSystem& sys, const std::string& family, bool bold, bool italic
   if (auto it = sys.matches.find(key); it != sys.matches.end()) return it->second;
   if (!sys.configTried) {
     sys.configTried = true;
-    sys.config = FcInitLoadConfigAndFonts();
+    // The process's own configuration rather than a private one: other font users in the process (the text
+    // of a Wayland window's decorations) load that one, and a second copy would keep its own few hundred
+    // kilobytes for the life of the program.
+    sys.config = FcConfigReference(nullptr);
   }
   Match m;
   if (sys.config) {
