@@ -24,6 +24,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+using core::NativeWindow;
+using core::PlatformIcon;
+
 namespace {
 
 Display* xDisplay = nullptr;

@@ -11,6 +11,8 @@
 #include "platform/core/draw/font.h"
 #include "platform/web/font_atlas.h"
 
+namespace core {
+
 namespace {
 
 std::mutex liveMutex;
@@ -143,3 +145,5 @@ void FontDrawText(HFONT font, Surface& s, int x, int y, const std::string& text,
     pen += g.advance;
   }
 }
+
+}  // namespace core

@@ -21,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+namespace core {
+
 namespace {
 
 // "MS Sans Serif" is a bitmap face whose smallest size is 8 points: a 13-pixel cell, 11 pixels of character
@@ -394,3 +396,5 @@ void FontDrawText(HFONT font, Surface& s, int x, int y, const std::string& text,
     pen += g.advance;
   }
 }
+
+}  // namespace core
