@@ -252,7 +252,7 @@ case "${1:-}" in
       cmake -G Ninja -S . -B build-stats -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_SDL=OFF \
         >/dev/null
     cmake --build build-stats --target goal_stats
-    # About 1.1 million steps a deal on average: some 30 minutes of processor time for 10,000 deals, spread
+    # About 1.3 million steps a deal on average: some 37 minutes of processor time for 10,000 deals, spread
     # over every processor.
     bench/goal_stats_plot.sh build-stats/bench/goal_stats "${2:-10000}" 20000000 docs/goal_stats.svg
     echo "drawn: docs/goal_stats.svg"

@@ -3,6 +3,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 int main() {
-  UseBackend(SdlBackend());
+  core::UseBackend(SdlBackend());
   return VexloraMain();
 }

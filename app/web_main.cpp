@@ -3,6 +3,6 @@
 #include "platform/web/web_backend.h"
 
 int main() {
-  UseBackend(WebBackend());
+  core::UseBackend(WebBackend());
   return VexloraMain();
 }

@@ -11,6 +11,9 @@
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
+using core::PlatformDC;
+using core::Surface;
+
 namespace {
 
 constexpr RECT Field{100, 100, 221, 181};

@@ -49,7 +49,7 @@ LRESULT BenchProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class WindowThread {
  public:
   WindowThread() {
-    UseBackend(HeadlessBackend());
+    core::UseBackend(HeadlessBackend());
     thread_ = std::thread([this] {
       WNDCLASSA wc{};
       wc.lpfnWndProc = BenchProc;

@@ -25,7 +25,7 @@ constexpr char ClassName[] = "BenchWorkerBatch";
 // leaves them; the tiles on a fresh seeded deal at speed 0.5.
 struct Scene {
   Scene() {
-    UseBackend(HeadlessBackend());
+    core::UseBackend(HeadlessBackend());
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = ClassName;

@@ -22,7 +22,8 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// Handles are pointers to the layer's own objects; callers never look inside.
+// Handles are pointers to the window core's own objects; callers never look inside.
+namespace core {
 struct PlatformWindow;
 struct PlatformDC;
 struct PlatformFont;
@@ -32,17 +33,18 @@ struct PlatformThread;
 struct PlatformModule;
 struct PlatformMenu;
 struct PlatformBrush;
+}  // namespace core
 
-using HWND = PlatformWindow*;
-using HDC = PlatformDC*;
-using HFONT = PlatformFont*;
+using HWND = core::PlatformWindow*;
+using HDC = core::PlatformDC*;
+using HFONT = core::PlatformFont*;
 using HGDIOBJ = void*;
-using HICON = PlatformIcon*;
-using HCURSOR = PlatformCursor*;
-using HANDLE = PlatformThread*;
-using HINSTANCE = PlatformModule*;
-using HMENU = PlatformMenu*;
-using HBRUSH = PlatformBrush*;
+using HICON = core::PlatformIcon*;
+using HCURSOR = core::PlatformCursor*;
+using HANDLE = core::PlatformThread*;
+using HINSTANCE = core::PlatformModule*;
+using HMENU = core::PlatformMenu*;
+using HBRUSH = core::PlatformBrush*;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

@@ -21,6 +21,13 @@
 #include "platform/core/draw/font.h"
 #include "platform/win32.h"
 
+using core::FontAscent;
+using core::FontCellHeight;
+using core::FontDrawText;
+using core::FontFaceName;
+using core::FontTextWidth;
+using core::Surface;
+
 namespace {
 
 // The requests the program and its window layer make: the control font and the message box's (8, the

@@ -7,6 +7,8 @@
 #include "platform/core/active_backend.h"
 #include "platform/core/host.h"
 
+namespace core {
+
 namespace {
 
 // No display at all: opening it fails, so nothing below is reached by a window or a loop.
@@ -69,3 +71,5 @@ void EnsureBackend() {
   std::call_once(closeAtExit, [] { std::atexit(CloseOpened); });
   opened.store(b);
 }
+
+}  // namespace core

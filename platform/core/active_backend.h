@@ -3,7 +3,11 @@
 
 #include "platform/core/backend.h"
 
+namespace core {
+
 // The table of the chosen backend (the null backend until the program chooses one). Any thread.
 const Backend& ChosenBackend();
 // Opens the chosen backend on first use; one that cannot run ends the program with its one-line reason.
 void EnsureBackend();
+
+}  // namespace core

@@ -9,6 +9,8 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+namespace core {
+
 // Each backend's own record of a native window.
 struct NativeWindow;
 
@@ -50,3 +52,5 @@ struct Backend {
 void UseBackend(const Backend& backend);
 // The backend until the program chooses one: it has no display, and opening it fails with that reason.
 const Backend& NullBackend();
+
+}  // namespace core

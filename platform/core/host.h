@@ -10,10 +10,10 @@
 namespace host {
 
 // One input event; what its kind does not use stays 0 or empty.
-InputEvent MakeInput(InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0, std::string text = {});
+core::InputEvent MakeInput(core::InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0, std::string text = {});
 // Queues an input event for a top-level window (the `owner` its native window was made for); any thread;
 // wakes the window's thread. A close box, Alt+F4 or the desktop's close all arrive as InputKind::Close.
-void QueueInput(HWND topLevel, const InputEvent& ev);
+void QueueInput(HWND topLevel, const core::InputEvent& ev);
 
 // The whole factor by which the desktop enlarges a program that knows nothing of scaling (1 until said); a
 // backend that has one says it in its open. Sizes, places and mouse positions then cross the backend's table

@@ -5,6 +5,8 @@
 
 #include "platform/win32.h"
 
+namespace core {
+
 enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Minimize, Restore, Close, Expose };
 
 constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;
@@ -16,3 +18,5 @@ struct InputEvent {
   unsigned mods = 0;  // Mod* bits
   std::string text;   // UTF-8 for Text
 };
+
+}  // namespace core

@@ -6,6 +6,8 @@
 
 #include "platform/core/surface.h"
 
+namespace core {
+
 // One picture in the sizes a window offers the desktop, smallest (16 x 16) first.
 struct PlatformIcon {
   std::vector<Surface> images;  // 0x00BBGGRR pixels
@@ -24,3 +26,5 @@ struct PlatformCursor {
 struct PlatformModule {
   int id;
 };
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace core {
+
 void Surface::Resize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
@@ -111,3 +113,5 @@ void SurfaceCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src,
     std::memmove(dst.px.data() + rowOf(dst, dX, dY + row), src.px.data() + rowOf(src, sX, sY + row), rowBytes);
   }
 }
+
+}  // namespace core

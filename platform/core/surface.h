@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace core {
+
 struct Surface {
   int width = 0;
   int height = 0;
@@ -20,3 +22,5 @@ void SurfaceLine(Surface& s, int x0, int y0, int x1, int y1, std::uint32_t color
 // Copies w x h pixels from (sx, sy) of src to (dx, dy) of dst, clipped at every edge of both, negatives included.
 // src and dst may be the same surface.
 void SurfaceCopy(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+
+}  // namespace core

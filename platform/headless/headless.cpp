@@ -10,7 +10,13 @@
 #include "platform/core/test_host.h"
 #include "platform/core/host.h"
 
-struct NativeWindow {
+using core::Backend;
+using core::InputKind;
+using core::NativeWindow;
+using core::PlatformIcon;
+using core::Surface;
+
+struct core::NativeWindow {
   HWND owner = nullptr;
   NativeWindow* ownedBy = nullptr;
   bool box = false;  // a message box

@@ -10,7 +10,7 @@
 #include "platform/win32.h"
 
 // For UseBackend: tests choose it before their first window.
-const Backend& HeadlessBackend();
+const core::Backend& HeadlessBackend();
 
 namespace headless {
 

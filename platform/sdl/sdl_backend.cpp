@@ -17,6 +17,9 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/sdl/sdl_x11.h"
 
+using core::Backend;
+using core::NativeWindow;
+
 // The backend's one shared record (sdl_backend_state.h).
 SdlBackendState sdlBackend;
 

@@ -3,4 +3,4 @@
 
 #include "platform/core/backend.h"
 
-const Backend& SdlBackend();
+const core::Backend& SdlBackend();

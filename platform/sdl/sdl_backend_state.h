@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/win32.h"
 
 struct WindowSystem;
 struct WindowSystemFrames;
 
 // One real top-level window.
-struct NativeWindow {
+struct core::NativeWindow {
   SDL_Window* window = nullptr;
   Uint32 id = 0;          // SDL's window identifier, as events name it
   HWND owner = nullptr;   // handed back with every input event of this window
@@ -29,13 +30,13 @@ struct SdlBackendState {
   // The window system SDL's driver talks to, chosen once by Open.
   const WindowSystem* system = nullptr;
   // Live windows in creation order; the first one is the main window. Window's thread only.
-  std::vector<NativeWindow*> windows;
+  std::vector<core::NativeWindow*> windows;
   // Another client destroyed the main window: the program shuts down as for a close, but did not choose to
   // end, and Close says so.
   std::atomic<bool> mainDestroyedElsewhere{false};
 
-  NativeWindow* FindWindow(Uint32 id) const {
-    for (NativeWindow* w : windows) {
+  core::NativeWindow* FindWindow(Uint32 id) const {
+    for (core::NativeWindow* w : windows) {
       if (w->id == id) return w;
     }
     return nullptr;

@@ -16,6 +16,9 @@
 #include "platform/sdl/sdl_wake.h"
 #include "platform/sdl/sdl_window_system.h"
 
+using core::InputKind;
+using core::NativeWindow;
+
 namespace {
 
 void Queue(NativeWindow* w, InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0) {

@@ -3,6 +3,10 @@
 
 #include "platform/core/host.h"
 
+using core::ModAlt;
+using core::ModCtrl;
+using core::ModShift;
+
 WPARAM VirtualKeyOf(const SDL_Keysym& key) {
   // Letters follow the keyboard layout, as the label on the key says; a layout without Latin letters
   // still gives Ctrl+C and friends by the key's position.

@@ -9,20 +9,25 @@
 // over: a few buffers per window, in a queue of our own so that SDL's dispatching never sees their events.
 #include "platform/sdl/sdl_wayland.h"
 
-#include <SDL_syswm.h>
-#include <SDL_vulkan.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+// Before SDL_syswm.h, which brings Xlib, whose macros (Expose, ...) would clash with the layer's names.
 #include "platform/core/host.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_backend_state.h"
+
+#include <SDL_syswm.h>
+#include <SDL_vulkan.h>
+#include <wayland-client.h>
+
+using core::NativeWindow;
+using core::PlatformIcon;
 
 constexpr int MaxBuffers = 3;
 

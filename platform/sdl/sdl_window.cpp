@@ -9,6 +9,10 @@
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_window_system.h"
 
+using core::NativeWindow;
+using core::PlatformIcon;
+using core::Surface;
+
 namespace {
 
 // The window system's own way when it has one (X11 offers the desktop every size); else SDL's one picture, the

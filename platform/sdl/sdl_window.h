@@ -6,11 +6,11 @@
 namespace sdl_window {
 
 // Null when SDL cannot make the window; a display that is gone ends the program instead.
-NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, int clientH, const PlatformIcon* icon,
-                     NativeWindow* ownedBy);
-bool Position(NativeWindow* w, int* x, int* y);
-void Destroy(NativeWindow* w);
-void SetTitle(NativeWindow* w, const char* title);
-void Present(NativeWindow* w, const Surface& picture);
+core::NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, int clientH, const core::PlatformIcon* icon,
+                     core::NativeWindow* ownedBy);
+bool Position(core::NativeWindow* w, int* x, int* y);
+void Destroy(core::NativeWindow* w);
+void SetTitle(core::NativeWindow* w, const char* title);
+void Present(core::NativeWindow* w, const core::Surface& picture);
 
 }  // namespace sdl_window

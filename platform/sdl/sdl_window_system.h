@@ -10,7 +10,9 @@
 
 #include "platform/core/resources.h"
 
+namespace core {
 struct NativeWindow;
+}  // namespace core
 
 struct WindowSystem {
   // SDL is up on this window system: what it needs before the first window; false with a reason when it
@@ -23,31 +25,31 @@ struct WindowSystem {
 
   // A window of SDL's, made hidden: takes its connection and surface; false when it cannot be shown through
   // them (the window is then given up).
-  bool (*attach)(NativeWindow* w);
+  bool (*attach)(core::NativeWindow* w);
   // Gives a window its icon in every size the window system takes; false where SDL's one picture must do.
-  bool (*setIcons)(SDL_Window* window, const PlatformIcon& icon);
+  bool (*setIcons)(SDL_Window* window, const core::PlatformIcon& icon);
   // Before the first show, for a dialog: marks it as one where SDL does not.
   void (*markDialog)(SDL_Window* window);
   // After SDL_ShowWindow, for a dialog: what the window system needs to keep it above its owner.
-  void (*shownAsDialog)(NativeWindow* w, NativeWindow* owner);
+  void (*shownAsDialog)(core::NativeWindow* w, core::NativeWindow* owner);
   // A window of SDL's that is to be reused as a dialog, or null (a window taken down may be kept).
   SDL_Window* (*reuseDialog)(const char* title, int width, int height);
   // Takes a window down: destroys it, or hides and keeps it where SDL cannot destroy one safely.
-  void (*takeDown)(NativeWindow* w);
+  void (*takeDown)(core::NativeWindow* w);
   // Another client may destroy a window of ours (on X11 any client may): the window is then gone as if
   // closed. For an SDL_SYSWMEVENT: the SDL id of a window of ours that another client destroyed, 0 for any
   // other event.
   Uint32 (*destroyedElsewhere)(const SDL_SysWMmsg& msg);
 
   // A buffer of the window's size to draw into, as 32-bit pixels in `format`; null when none can be had.
-  std::uint8_t* (*frameToFill)(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format);
+  std::uint8_t* (*frameToFill)(core::NativeWindow* w, int* width, int* height, int* pitch, Uint32* format);
   // Hands the filled buffer to the display server.
-  void (*showFrame)(NativeWindow* w);
+  void (*showFrame)(core::NativeWindow* w);
   // The window was uncovered: shows its last frame again where the server does not keep it.
-  void (*exposed)(NativeWindow* w);
+  void (*exposed)(core::NativeWindow* w);
   // A window event other than a close came: hands the server what SDL set on the surface in answer to the
   // configure it came with (Wayland applies it only with a commit).
-  void (*commitAfterConfigure)(NativeWindow* w);
+  void (*commitAfterConfigure)(core::NativeWindow* w);
 
   // The connection's file descriptor, to wait on; -1 when there is none.
   int (*connectionFd)();

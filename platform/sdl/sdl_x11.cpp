@@ -24,6 +24,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+using core::NativeWindow;
+using core::PlatformIcon;
+
 namespace {
 
 Display* xDisplay = nullptr;
@@ -32,7 +35,8 @@ Display* xDisplay = nullptr;
 // whichever thread reads the server's answer.
 std::mutex windowsLock;
 std::vector<std::pair<Window, Uint32>> ourWindows;
-std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client destroyed
+std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client destroyed, until taken down
+bool takenDownSinceReport = false;     // one of those was taken down since the held-back errors were looked at
 std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
 std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
 
@@ -144,14 +148,16 @@ void BeforeDestroy(NativeWindow* w) {
   XPutBackEvent(xDisplay, &unmap);
 }
 
-// The window errors that came with the events just handled, unless a window of ours was destroyed (SDL's
-// questions to the dead window and its frame then end in such errors).
+// The window errors that came with the events just handled, unless a window of ours that another client
+// destroyed is still about or was taken down since (SDL's questions to the dead window and its frame then end
+// in such errors).
 void ReportHeldBackErrors() {
   std::lock_guard<std::mutex> lock(windowsLock);
-  if (destroyedWindows.empty()) {
+  if (destroyedWindows.empty() && !takenDownSinceReport) {
     for (const std::string& line : heldBack) WriteLine(line);
   }
   heldBack.clear();
+  takenDownSinceReport = false;
 }
 
 // Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
@@ -182,6 +188,15 @@ SDL_Window* ReuseDialog(const char*, int, int) { return nullptr; }
 void TakeDown(NativeWindow* w) {
   BeforeDestroy(w);
   SDL_DestroyWindow(w->window);
+  std::unique_lock<std::mutex> lock(windowsLock);
+  const auto destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id);
+  if (destroyed == destroyedWindows.end()) return;
+  destroyedWindows.erase(destroyed);
+  takenDownSinceReport = true;
+  lock.unlock();
+  // The errors SDL's questions to the dead window and its frame earn come now, while they are explained;
+  // after them, the errors of other windows are reported again.
+  if (xDisplay != nullptr) XSync(xDisplay, False);
 }
 
 std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format) {

@@ -10,6 +10,9 @@
 
 #include "platform/sdl/sdl_backend_state.h"
 
+using core::PlatformIcon;
+using core::Surface;
+
 namespace sdl_x11_desktop {
 
 namespace {

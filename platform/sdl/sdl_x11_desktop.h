@@ -18,6 +18,6 @@ int ReadScale();
 int ScaleFromResources(const char* resources);
 
 // Gives an X11 window its icon in every size (_NET_WM_ICON); false when the window is not on X11.
-bool SetIcons(SDL_Window* window, const PlatformIcon& icon);
+bool SetIcons(SDL_Window* window, const core::PlatformIcon& icon);
 
 }  // namespace sdl_x11_desktop

@@ -15,8 +15,15 @@
 
 #include "platform/core/host.h"
 
+using core::Backend;
+using core::InputEvent;
+using core::InputKind;
+using core::NativeWindow;
+using core::PlatformIcon;
+using core::Surface;
+
 // One window on the page, known to the page by its number.
-struct NativeWindow {
+struct core::NativeWindow {
   int id = 0;
   HWND owner = nullptr;
   bool dialog = false;

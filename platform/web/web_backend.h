@@ -6,4 +6,4 @@
 #include "platform/core/backend.h"
 
 // For UseBackend.
-const Backend& WebBackend();
+const core::Backend& WebBackend();

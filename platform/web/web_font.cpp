@@ -9,7 +9,10 @@
 #include <string>
 
 #include "platform/core/draw/font.h"
+#include "platform/core/draw/glyph_run.h"
 #include "platform/web/font_atlas.h"
+
+namespace core {
 
 namespace {
 
@@ -47,17 +50,6 @@ const font_atlas::Font* Lookup(const FontRequest& request) {
 }
 
 const font_atlas::Font* AtlasOf(HFONT font) { return font ? static_cast<const font_atlas::Font*>(font->impl) : nullptr; }
-
-std::uint8_t Mix(std::uint32_t fg, std::uint32_t bg, int shift, unsigned cov) {
-  const unsigned f = (fg >> shift) & 0xFF, b = (bg >> shift) & 0xFF;
-  return static_cast<std::uint8_t>((f * cov + b * (255 - cov) + 127) / 255);
-}
-
-std::uint32_t Blend(std::uint32_t fg, std::uint32_t bg, unsigned cov) {
-  if (cov == 255) return fg;
-  return static_cast<std::uint32_t>(Mix(fg, bg, 0, cov)) | static_cast<std::uint32_t>(Mix(fg, bg, 8, cov)) << 8 |
-         static_cast<std::uint32_t>(Mix(fg, bg, 16, cov)) << 16;
-}
 
 }  // namespace
 
@@ -102,44 +94,11 @@ void FontDrawText(HFONT font, Surface& s, int x, int y, const std::string& text,
                   bool bg_opaque, std::uint32_t bg, int clipL, int clipT, int clipR, int clipB) {
   const font_atlas::Font* f = AtlasOf(font);
   if (!f) return;
-  clipL = std::max(clipL, 0);
-  clipT = std::max(clipT, 0);
-  clipR = std::min(clipR, s.width);
-  clipB = std::min(clipB, s.height);
-  if (clipL >= clipR || clipT >= clipB) return;
-  fg &= 0xFFFFFF;
-  bg &= 0xFFFFFF;
-  const int cell = f->ascent + f->descent;
-  // All cells first, then all glyphs, so a glyph reaching into its neighbour's cell is not painted over.
-  if (bg_opaque) {
-    long long pen = x;
-    for (char c : text) {
-      const int advance = f->glyphs[static_cast<unsigned char>(c)].advance;
-      const long long l = std::max<long long>(pen, clipL), r = std::min<long long>(pen + advance, clipR);
-      const int t = std::max(y, clipT), b = static_cast<int>(std::min<long long>(1LL * y + cell, clipB));
-      for (int row = t; row < b; ++row) {
-        std::uint32_t* line = s.px.data() + static_cast<std::size_t>(row) * s.width;
-        for (long long col = l; col < r; ++col) line[col] = bg;
-      }
-      pen += advance;
-    }
-  }
-  long long pen = x;
-  const long long baseline = 1LL * y + f->ascent;
-  for (char c : text) {
-    const font_atlas::Glyph& g = f->glyphs[static_cast<unsigned char>(c)];
-    const long long gx = pen + g.left, gy = baseline - g.top;
-    for (int row = 0; row < g.rows; ++row) {
-      const long long py = gy + row;
-      if (py < clipT || py >= clipB) continue;
-      std::uint32_t* line = s.px.data() + static_cast<std::size_t>(py) * s.width;
-      const std::uint8_t* cov = font_atlas::Coverage + g.offset + static_cast<std::size_t>(row) * g.width;
-      for (int col = 0; col < g.width; ++col) {
-        const long long px = gx + col;
-        if (px < clipL || px >= clipR || cov[col] == 0) continue;
-        line[px] = Blend(fg, line[px], cov[col]);
-      }
-    }
-    pen += g.advance;
-  }
+  const auto glyphOf = [f](unsigned char c) {
+    const font_atlas::Glyph& g = f->glyphs[c];
+    return GlyphBitmap{g.advance, g.left, g.top, g.width, g.rows, font_atlas::Coverage + g.offset};
+  };
+  DrawGlyphRun(s, x, y, f->ascent, f->descent, text, glyphOf, fg, bg_opaque, bg, clipL, clipT, clipR, clipB);
 }
+
+}  // namespace core

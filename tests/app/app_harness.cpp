@@ -14,6 +14,8 @@
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 
+using core::ModShift;
+
 namespace apptest {
 
 std::string TextOf(HWND window) {
@@ -101,7 +103,7 @@ std::vector<std::uint32_t> FieldPixels() {
   return pixels;
 }
 
-AppTest::AppTest() { UseBackend(HeadlessBackend()); }
+AppTest::AppTest() { core::UseBackend(HeadlessBackend()); }
 
 void AppTest::StartProgram() {
   program_ = std::thread([this] {

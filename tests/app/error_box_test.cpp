@@ -19,6 +19,8 @@
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
 
+using core::ModAlt;
+
 namespace apptest {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/core/resources.h"
 #include "platform/win32.h"
 
+using core::Surface;
+
 namespace {
 
 constexpr std::uint32_t Black = 0x000000, Yellow = 0x00FFFF, Red = 0x0000FF;

@@ -27,7 +27,7 @@ TEST(NullBackend, AWindowOrALoopBeforeABackendIsChosenEndsTheProgramSayingThereI
   const char* const line = "^no graphical display: the program chose no window system\n$";
   EXPECT_EXIT(
       {
-        UseBackend(NullBackend());
+        core::UseBackend(core::NullBackend());
         RegisterTestClass("Unseen", PanelMakingProc);
         CreateWindowExA(0, "Unseen", "Test", WS_VISIBLE | WS_SYSMENU, 0, 0, 450, 350, nullptr, nullptr, nullptr,
                         nullptr);
@@ -35,7 +35,7 @@ TEST(NullBackend, AWindowOrALoopBeforeABackendIsChosenEndsTheProgramSayingThereI
       testing::ExitedWithCode(1), line);
   EXPECT_EXIT(
       {
-        UseBackend(NullBackend());
+        core::UseBackend(core::NullBackend());
         MSG msg;
         GetMessageA(&msg, nullptr, 0, 0);
       },

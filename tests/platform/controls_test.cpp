@@ -5,6 +5,8 @@
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 
+using core::InputKind;
+
 namespace {
 
 using ButtonTest = PanelTest;

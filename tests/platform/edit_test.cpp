@@ -9,6 +9,13 @@
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 
+using core::EditBorder;
+using core::EditMargin;
+using core::EditTextRoom;
+using core::FontTextWidth;
+using core::ModCtrl;
+using core::ModShift;
+
 namespace {
 
 using EditTest = PanelTest;

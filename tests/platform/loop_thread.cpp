@@ -17,7 +17,7 @@ constexpr UINT RunFunction = WM_USER + 0x300;
 // before, even when several run in one process.
 class FreshLayer : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& /*test*/) override {
-    UseBackend(HeadlessBackend());
+    core::UseBackend(HeadlessBackend());
     headless::Reset();
   }
 };
@@ -25,7 +25,7 @@ class FreshLayer : public testing::EmptyTestEventListener {
 // The backend is also chosen here, at start: a death test's child process runs its one test without the
 // listeners.
 const bool FreshLayerInstalled = [] {
-  UseBackend(HeadlessBackend());
+  core::UseBackend(HeadlessBackend());
   testing::UnitTest::GetInstance()->listeners().Append(new FreshLayer);
   return true;
 }();

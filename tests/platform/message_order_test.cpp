@@ -7,6 +7,8 @@
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 
+using core::ModAlt;
+
 namespace {
 
 MessageLog Log;

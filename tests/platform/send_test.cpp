@@ -18,6 +18,10 @@
 #include "platform/core/draw/font.h"
 #include "platform/headless/headless.h"
 
+using core::DialogFont;
+using core::FontCellHeight;
+using core::FontTextWidth;
+
 namespace {
 
 using namespace std::chrono_literals;

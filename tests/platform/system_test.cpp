@@ -10,6 +10,8 @@
 #include "platform/headless/headless.h"
 #include "platform/module_resources.h"
 
+using core::Surface;
+
 namespace {
 
 struct ColourCase {

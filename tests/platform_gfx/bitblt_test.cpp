@@ -14,6 +14,10 @@
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
+using core::PlatformDC;
+using core::Surface;
+using core::SurfaceFill;
+
 namespace {
 
 constexpr TColor Background = 0x202020;

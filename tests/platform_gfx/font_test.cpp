@@ -12,6 +12,14 @@
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
+using core::FontAscent;
+using core::FontCellHeight;
+using core::FontDrawText;
+using core::FontFaceName;
+using core::FontTextWidth;
+using core::Surface;
+using core::SurfaceFill;
+
 namespace {
 
 constexpr std::uint32_t Paper = 0xF0CAA6;

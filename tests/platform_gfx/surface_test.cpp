@@ -14,6 +14,11 @@
 
 #include "platform/core/surface.h"
 
+using core::Surface;
+using core::SurfaceCopy;
+using core::SurfaceFill;
+using core::SurfaceLine;
+
 namespace {
 
 constexpr std::uint32_t Ink = 0x123456;

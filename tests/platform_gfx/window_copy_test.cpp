@@ -29,7 +29,7 @@ void MakeImage(TBitmap& b, int w, int h) {
 class WindowCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseBackend(HeadlessBackend());
+    core::UseBackend(HeadlessBackend());
     WNDCLASSA wc{};
     wc.lpfnWndProc = TestProc;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));

@@ -8,6 +8,12 @@
 #include "platform/sdl/sdl_backend.h"
 #include "tests/platform_sdl/delayed_trigger.h"
 
+using core::Backend;
+using core::ClientHeightOf;
+using core::ClientWidthOf;
+using core::NativeWindow;
+using core::Surface;
+
 namespace {
 
 // The client area the main window's 450 x 350 outer size leaves.

@@ -64,7 +64,8 @@ x_error_row() {
   out=$("$x_error_probe" 2>"$tmp/err") || { echo "FAIL (x-error): the probe ended with $?"; cat "$tmp/err"; return 1; }
   [ "$out" = "went on" ] || { echo "FAIL (x-error): the probe did not go on: $out"; return 1; }
   want="x_error_probe: the X server refused X_FreePixmap: BadPixmap (invalid Pixmap parameter)
-x_error_probe: the X server refused X_MapWindow: BadWindow (invalid Window parameter)"
+x_error_probe: the X server refused X_MapWindow: BadWindow (invalid Window parameter)
+x_error_probe: the X server refused X_UnmapWindow: BadWindow (invalid Window parameter)"
   if [ "$(cat "$tmp/err")" != "$want" ]; then
     echo "FAIL (x-error): wanted the lines"; echo "$want"; echo "got:"; cat "$tmp/err"; return 1
   fi

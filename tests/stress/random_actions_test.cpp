@@ -28,6 +28,9 @@
 #include "tests/stress/settled_panel.h"
 #include "tests/stress/worker_watch.h"
 
+using core::ModCtrl;
+using core::ModShift;
+
 namespace stresstest {
 namespace {
 

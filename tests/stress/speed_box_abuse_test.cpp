@@ -17,6 +17,9 @@
 #include "tests/board/board_test_support.h"
 #include "tests/stress/settled_panel.h"
 
+using core::ModCtrl;
+using core::ModShift;
+
 namespace stresstest {
 namespace {
 

@@ -7,6 +7,8 @@
 #include "platform/core/draw/font.h"
 #include "platform/core/windows/window_record.h"
 
+namespace core {
+
 namespace {
 
 struct ButtonState : ControlState {
@@ -184,3 +186,5 @@ LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return ControlDefProc(hWnd, msg, wParam, lParam);
   }
 }
+
+}  // namespace core

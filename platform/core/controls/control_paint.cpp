@@ -8,6 +8,8 @@
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/present.h"
 
+namespace core {
+
 namespace {
 
 void HLine(Surface& s, int x0, int x1, int y, std::uint32_t c) { SurfaceFill(s, x0, y, x1, y + 1, c); }
@@ -151,3 +153,5 @@ LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(hWnd, msg, wParam, lParam);
   }
 }
+
+}  // namespace core

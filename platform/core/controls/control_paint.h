@@ -9,6 +9,8 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+namespace core {
+
 // A rectangle in surface pixels: columns left..right-1, rows top..bottom-1.
 struct Box {
   int left, top, right, bottom;
@@ -42,3 +44,5 @@ void DrawControl(HWND hWnd);
 // What every control does alike: takes a new text or font and redraws, validates and redraws on WM_PAINT;
 // everything else goes to DefWindowProcA.
 LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace core

@@ -13,6 +13,8 @@
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/latin1.h"
 
+namespace core {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -337,3 +339,5 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return ControlDefProc(hWnd, msg, wParam, lParam);
   }
 }
+
+}  // namespace core

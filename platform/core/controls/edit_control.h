@@ -6,6 +6,8 @@
 #include "platform/core/threads/thread_queue.h"
 #include "platform/win32.h"
 
+namespace core {
+
 LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The class's paint function; called with the picture's guard held.
 void PaintEdit(HWND hWnd, Surface& s);
@@ -22,3 +24,5 @@ constexpr int CaretBlinkMs = 530;
 // The widest text, in pixels, an edit box of the given width takes: the room inside border and margins,
 // less one column so the caret after the last character stays visible.
 constexpr int EditTextRoom(int controlWidth) { return controlWidth - 2 * EditBorder - 2 * EditMargin - 1; }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include "platform/core/controls/message_box.h"
 #include "platform/core/threads/layer_lock.h"
 
+using namespace core;
+
 namespace {
 
 // A close asked for any window but the box: the window manager's close of the disabled owner, or a signal's.

@@ -6,6 +6,8 @@
 
 #include "platform/win32.h"
 
+namespace core {
+
 extern const char* const MessageBoxClassName;
 LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -14,3 +16,5 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon);
 // True once the box has been answered (its OK button, its close box), with the answer.
 bool MessageBoxAnswered(HWND box, int* answer);
+
+}  // namespace core

@@ -18,7 +18,7 @@
 #include "platform/core/windows/present.h"
 #include "platform/core/windows/window_metrics.h"
 
-const char* const MessageBoxClassName = "VexloraMessageBox";
+namespace core {
 
 namespace {
 
@@ -198,6 +198,8 @@ void Answer(HWND hWnd, int answer) {
 
 }  // namespace
 
+const char* const MessageBoxClassName = "VexloraMessageBox";
+
 LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
@@ -244,6 +246,10 @@ bool MessageBoxAnswered(HWND box, int* answer) {
   *answer = st->answer;
   return true;
 }
+
+}  // namespace core
+
+using namespace core;
 
 bool test_host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
   const BoxState* st = BoxStateOf(window);

@@ -6,6 +6,8 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+namespace core {
+
 // A device context names a surface, the lock that guards it, and an origin and clip inside it.
 // Image contexts (TCanvas::Handle) have no lock of their own: the toy keeps an image to one thread at a time.
 // Window contexts (GetDC, BeginPaint) point into the top-level window's client surface, which the window's
@@ -24,3 +26,5 @@ struct PlatformDC {
 // Called after pixels of a window context changed, with its guard released: marks the top-level window for
 // presentation and wakes the window's thread. Implemented by the window core.
 void WindowSurfaceChanged(HWND window);
+
+}  // namespace core

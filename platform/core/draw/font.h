@@ -6,6 +6,8 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+namespace core {
+
 // What CreateFontA and TCanvas::Font ask for. height < 0: character height in pixels (no internal leading);
 // height > 0: cell height; 0: a default size.
 struct FontRequest {
@@ -38,3 +40,5 @@ void FontDrawText(HFONT font, Surface& s, int x, int y, const std::string& text,
                   bool bg_opaque, std::uint32_t bg, int clipL, int clipT, int clipR, int clipB);
 // The screen's logical pixels per inch.
 constexpr int ScreenLogPixels = 96;
+
+}  // namespace core

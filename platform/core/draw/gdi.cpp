@@ -10,6 +10,8 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+using namespace core;
+
 namespace {
 
 // The drawable size of a context from its origin. An image context always covers its whole, current image.

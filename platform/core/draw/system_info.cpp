@@ -14,6 +14,8 @@
 #include "platform/core/windows/window_paint.h"
 #include "platform/module_resources.h"
 
+namespace core {
+
 namespace {
 
 PlatformModule programModule{0};
@@ -78,6 +80,31 @@ bool IsTextName(const char* name) { return reinterpret_cast<std::uintptr_t>(name
 
 }  // namespace
 
+void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon) {
+  if (icon.images.empty()) return;
+  const Surface& image = icon.images.front();
+  const std::vector<std::uint8_t>* opaque = icon.opaque.empty() ? nullptr : &icon.opaque.front();
+  for (int row = 0; row < image.height; ++row) {
+    for (int col = 0; col < image.width; ++col) {
+      const std::size_t at = static_cast<std::size_t>(row) * image.width + col;
+      if (opaque != nullptr && (*opaque)[at] == 0) continue;
+      SurfaceFill(s, x + col, y + row, x + col + 1, y + row + 1, image.px[at]);
+    }
+  }
+}
+
+bool BackgroundColor(HBRUSH background, DWORD* color) {
+  // Only system colour indices stand in for brushes here: the layer makes no brush objects.
+  const auto index = reinterpret_cast<std::uintptr_t>(background);
+  if (index == 0 || index > 31) return false;
+  *color = GetSysColor(static_cast<int>(index) - 1);
+  return true;
+}
+
+}  // namespace core
+
+using namespace core;
+
 HINSTANCE GetModuleHandleA(const char* name) { return name == nullptr ? &programModule : nullptr; }
 
 bool AddIconResource(const char* name, IconPainter paint) {
@@ -96,19 +123,6 @@ HICON LoadIconA(HINSTANCE instance, const char* name) {
   IconResource& resource = found->second;
   if (!resource.loaded) resource.loaded = DrawIcon(resource.paint);
   return resource.loaded.get();
-}
-
-void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon) {
-  if (icon.images.empty()) return;
-  const Surface& image = icon.images.front();
-  const std::vector<std::uint8_t>* opaque = icon.opaque.empty() ? nullptr : &icon.opaque.front();
-  for (int row = 0; row < image.height; ++row) {
-    for (int col = 0; col < image.width; ++col) {
-      const std::size_t at = static_cast<std::size_t>(row) * image.width + col;
-      if (opaque != nullptr && (*opaque)[at] == 0) continue;
-      SurfaceFill(s, x + col, y + row, x + col + 1, y + row + 1, image.px[at]);
-    }
-  }
 }
 
 HCURSOR LoadCursorA(HINSTANCE /*instance*/, const char* name) { return name == IDC_ARROW ? &arrowCursor : nullptr; }
@@ -158,12 +172,4 @@ DWORD GetSysColor(int index) {
     default:
       return 0x000000;
   }
-}
-
-bool BackgroundColor(HBRUSH background, DWORD* color) {
-  // Only system colour indices stand in for brushes here: the layer makes no brush objects.
-  const auto index = reinterpret_cast<std::uintptr_t>(background);
-  if (index == 0 || index > 31) return false;
-  *color = GetSysColor(static_cast<int>(index) - 1);
-  return true;
 }

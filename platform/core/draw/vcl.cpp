@@ -5,6 +5,8 @@
 #include "platform/core/draw/font.h"
 #include "platform/core/surface.h"
 
+using namespace core;
+
 // The bitmap's pixels, and the font its canvas last drew with (made again when the canvas font changes).
 struct TBitmap::Pixels {
   Surface surface;

@@ -10,6 +10,8 @@
 #include "platform/core/active_backend.h"
 #include "platform/core/threads/layer_lock.h"
 
+namespace core {
+
 namespace {
 
 struct PendingCall {
@@ -99,6 +101,10 @@ void RunPendingCalls() {
     calls.done.notify_all();
   }
 }
+
+}  // namespace core
+
+using namespace core;
 
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallOnWindowThread(hWnd,

@@ -5,6 +5,8 @@
 
 #include "platform/core/threads/thread_queue.h"
 
+namespace core {
+
 // Runs fn on hWnd's thread and returns its result: at once on that thread, else handed over and waited for.
 // 0 at once when the window is gone or being destroyed, or its thread has left its message loop.
 LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn);
@@ -14,3 +16,5 @@ void CancelCallsLocked(const std::function<bool(HWND)>& refuse);
 void RunPendingCalls();
 // True when a call waits for a window of q's thread; caller holds LayerLock().
 bool CallsWaitingLocked(const ThreadQueue& q);
+
+}  // namespace core

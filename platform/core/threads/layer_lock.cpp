@@ -8,6 +8,8 @@
 #include "platform/core/windows/class_table.h"
 #include "platform/core/windows/input_router.h"
 
+namespace core {
+
 LayerState& Layer() {
   // Never destroyed: threads the program leaves running may still post while the process exits.
   static LayerState* state = new LayerState;
@@ -33,6 +35,10 @@ LRESULT CallWindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (w == nullptr || w->proc == nullptr) return 0;
   return w->proc(hWnd, msg, wParam, lParam);
 }
+
+}  // namespace core
+
+using namespace core;
 
 void test_host::ResetWindowLayer() {
   LayerState& layer = Layer();

@@ -9,6 +9,8 @@
 #include "platform/core/threads/thread_queue.h"
 #include "platform/core/windows/window_record.h"
 
+namespace core {
+
 struct LayerState {
   std::mutex lock;
   // Every window ever made stays allocated, so a stale handle held by another thread is never dangling.
@@ -27,3 +29,5 @@ PlatformWindow* LiveWindow(HWND hWnd);
 
 // Calls a window's procedure directly on the calling thread; 0 for a window that no longer exists.
 LRESULT CallWindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace core

@@ -6,6 +6,8 @@
 
 #include "platform/core/host.h"
 
+using namespace core;
+
 namespace {
 
 std::atomic<bool> ending{false};

@@ -9,6 +9,8 @@
 #include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
 
+namespace core {
+
 namespace {
 
 // Bumped by ForgetQueuesLocked; a thread-local queue pointer made before it is stale.
@@ -67,3 +69,5 @@ void ReportWrongThread([[maybe_unused]] const char* call) {
   std::abort();
 #endif
 }
+
+}  // namespace core

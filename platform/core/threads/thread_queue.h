@@ -6,6 +6,8 @@
 
 #include "platform/win32.h"
 
+namespace core {
+
 // An input message made from a backend event, with the modifier keys held when it was made.
 struct InputMessage {
   MSG msg;
@@ -39,3 +41,5 @@ bool OnWindowThread(HWND hWnd);
 // A call that only a window's own thread may make was made on another: a fault in the caller. Debug builds
 // write one line naming the call and abort, so that a test catches it; release builds let the call refuse.
 void ReportWrongThread(const char* call);
+
+}  // namespace core

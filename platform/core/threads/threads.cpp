@@ -8,6 +8,8 @@
 
 #include "platform/win32.h"
 
+namespace core {
+
 struct PlatformThread {
   // Shared by the thread and its handle, so either may go first.
   struct Record {
@@ -20,6 +22,10 @@ struct PlatformThread {
   std::thread thread;
   DWORD id = 0;
 };
+
+}  // namespace core
+
+using namespace core;
 
 HANDLE CreateThread(void* /*security*/, std::size_t /*stackSize*/, LPTHREAD_START_ROUTINE start, void* param,
                     DWORD /*flags*/, DWORD* threadId) {

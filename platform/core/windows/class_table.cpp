@@ -11,6 +11,8 @@
 #include "platform/core/controls/edit_control.h"
 #include "platform/core/controls/message_box.h"
 
+namespace core {
+
 namespace {
 
 struct ClassEntry {
@@ -49,6 +51,27 @@ bool IsReadableName(const char* name) { return reinterpret_cast<std::uintptr_t>(
 
 }  // namespace
 
+bool FindWindowClass(const char* name, WindowClassInfo* info) {
+  if (!IsReadableName(name)) return false;
+  std::lock_guard<std::mutex> lock(tableLock);
+  for (const ClassEntry& e : Table()) {
+    if (SameName(e.name, name)) {
+      *info = e.info;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ResetClassTable() {
+  std::lock_guard<std::mutex> lock(tableLock);
+  Table() = BuiltInClasses();
+}
+
+}  // namespace core
+
+using namespace core;
+
 WORD RegisterClassA(const WNDCLASSA* wc) {
   if (wc == nullptr || wc->lpfnWndProc == nullptr || !IsReadableName(wc->lpszClassName)) return 0;
   std::lock_guard<std::mutex> lock(tableLock);
@@ -71,21 +94,4 @@ BOOL UnregisterClassA(const char* className, HINSTANCE /*instance*/) {
     }
   }
   return FALSE;
-}
-
-bool FindWindowClass(const char* name, WindowClassInfo* info) {
-  if (!IsReadableName(name)) return false;
-  std::lock_guard<std::mutex> lock(tableLock);
-  for (const ClassEntry& e : Table()) {
-    if (SameName(e.name, name)) {
-      *info = e.info;
-      return true;
-    }
-  }
-  return false;
-}
-
-void ResetClassTable() {
-  std::lock_guard<std::mutex> lock(tableLock);
-  Table() = BuiltInClasses();
 }

@@ -3,6 +3,8 @@
 
 #include "platform/core/windows/window_record.h"
 
+namespace core {
+
 // A class's table entry: its procedure and, for the layer's controls, the function that draws one.
 struct WindowClassInfo {
   WNDPROC proc = nullptr;
@@ -15,3 +17,5 @@ struct WindowClassInfo {
 bool FindWindowClass(const char* name, WindowClassInfo* info);
 // Back to the layer's own classes alone (tests only).
 void ResetClassTable();
+
+}  // namespace core

@@ -12,14 +12,18 @@
 
 #include "platform/core/active_backend.h"
 
+namespace core {
+
 namespace {
 
 std::atomic<bool> closeRequested{false};
 std::atomic<int> wakeWriteFd{-1};
 
 // Async-signal-safe: an atomic flag and a write to a pipe. A second signal while the first still waits
-// for the loop means the program does not get back to its loop: it then ends the default way.
-extern "C" void OnCloseSignal(int sig) {
+// for the loop means the program does not get back to its loop: it then ends the default way. C linkage for
+// the C library's handler type; static, because a C name is global even inside a namespace.
+extern "C" {
+static void OnCloseSignal(int sig) {
   const int savedErrno = errno;
   if (closeRequested.exchange(true)) {
     std::signal(sig, SIG_DFL);
@@ -33,6 +37,7 @@ extern "C" void OnCloseSignal(int sig) {
   }
   errno = savedErrno;
 }
+}  // extern "C"
 
 // Wake() is not safe inside a signal handler; this thread turns the handler's byte into one.
 void RelaySignals(int readFd) {
@@ -69,3 +74,5 @@ void InstallCloseSignals() {
 }
 
 bool TakeSignalCloseRequest() { return closeRequested.load() && closeRequested.exchange(false); }
+
+}  // namespace core

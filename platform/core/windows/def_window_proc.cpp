@@ -8,6 +8,8 @@
 #include "platform/core/windows/latin1.h"
 #include "platform/core/windows/present.h"
 
+using namespace core;
+
 namespace {
 
 LRESULT SetText(HWND hWnd, const char* text) {

@@ -7,13 +7,13 @@
 #include "platform/core/active_backend.h"
 #include "platform/core/host.h"
 
+namespace core {
+
 namespace {
 
 std::atomic<int> factor{1};
 
 }  // namespace
-
-void host::SetDesktopScale(int scale) { factor = std::max(scale, 1); }
 
 namespace desktop_scale {
 
@@ -73,3 +73,9 @@ void Present(NativeWindow* w, const Surface& client) {
 }
 
 }  // namespace desktop_scale
+
+}  // namespace core
+
+using namespace core;
+
+void host::SetDesktopScale(int scale) { factor = std::max(scale, 1); }

@@ -6,7 +6,7 @@
 
 #include "platform/core/backend.h"
 
-namespace desktop_scale {
+namespace core::desktop_scale {
 
 // The factor the backend said; 1 when it said none.
 int Factor();
@@ -20,4 +20,4 @@ bool NativePosition(NativeWindow* w, int* x, int* y);
 // Shows the client surface, every pixel as a scale x scale block so that lines stay exact.
 void Present(NativeWindow* w, const Surface& client);
 
-}  // namespace desktop_scale
+}  // namespace core::desktop_scale

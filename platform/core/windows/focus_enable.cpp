@@ -4,6 +4,8 @@
 #include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
 
+using namespace core;
+
 // Focus belongs to a thread's queue: SetFocus moves it among the calling thread's windows only.
 HWND SetFocus(HWND hWnd) {
   ThreadQueue& q = CurrentQueue();

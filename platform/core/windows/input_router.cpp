@@ -18,6 +18,8 @@
 #include "platform/core/windows/latin1.h"
 #include "platform/core/windows/present.h"
 
+namespace core {
+
 namespace {
 
 struct QueuedInput {
@@ -167,36 +169,6 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
 
 }  // namespace
 
-InputEvent host::MakeInput(InputKind kind, int x, int y, WPARAM key, unsigned mods, std::string text) {
-  InputEvent ev;
-  ev.kind = kind;
-  ev.x = x;
-  ev.y = y;
-  ev.key = key;
-  ev.mods = mods;
-  ev.text = std::move(text);
-  return ev;
-}
-
-void host::QueueInput(HWND topLevel, const InputEvent& reported) {
-  InputEvent ev = reported;
-  if (ev.kind == InputKind::MouseDown || ev.kind == InputKind::MouseUp || ev.kind == InputKind::MouseMove) {
-    ev.x = desktop_scale::Unscaled(ev.x);
-    ev.y = desktop_scale::Unscaled(ev.y);
-  }
-  bool ownThread;
-  {
-    std::lock_guard<std::mutex> lock(LayerLock());
-    PlatformWindow* w = LiveWindowLocked(topLevel);
-    if (w == nullptr) return;
-    Input().events.push_back({w->top, ev});
-    ++Input().queued;
-    ownThread = w->queue == CurrentQueueIfAny();
-  }
-  // The backend queues events on the window's thread while that thread is about to look at them anyway.
-  if (!ownThread) ChosenBackend().wake();
-}
-
 bool TranslateNextInput(ThreadQueue& q) {
   QueuedInput next;
   {
@@ -229,6 +201,40 @@ void ForgetInputLocked() {
   input.events.clear();
   input.queued = input.taken = 0;
   input.quietPoints = input.takenAtQuiet = 0;
+}
+
+}  // namespace core
+
+using namespace core;
+
+InputEvent host::MakeInput(InputKind kind, int x, int y, WPARAM key, unsigned mods, std::string text) {
+  InputEvent ev;
+  ev.kind = kind;
+  ev.x = x;
+  ev.y = y;
+  ev.key = key;
+  ev.mods = mods;
+  ev.text = std::move(text);
+  return ev;
+}
+
+void host::QueueInput(HWND topLevel, const InputEvent& reported) {
+  InputEvent ev = reported;
+  if (ev.kind == InputKind::MouseDown || ev.kind == InputKind::MouseUp || ev.kind == InputKind::MouseMove) {
+    ev.x = desktop_scale::Unscaled(ev.x);
+    ev.y = desktop_scale::Unscaled(ev.y);
+  }
+  bool ownThread;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    PlatformWindow* w = LiveWindowLocked(topLevel);
+    if (w == nullptr) return;
+    Input().events.push_back({w->top, ev});
+    ++Input().queued;
+    ownThread = w->queue == CurrentQueueIfAny();
+  }
+  // The backend queues events on the window's thread while that thread is about to look at them anyway.
+  if (!ownThread) ChosenBackend().wake();
 }
 
 bool test_host::WaitLoopQuiet(int timeoutMs) {

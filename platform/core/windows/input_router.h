@@ -4,6 +4,8 @@
 
 #include "platform/core/threads/thread_queue.h"
 
+namespace core {
+
 // Turns the next queued input event of this thread's windows into messages; false when there is none.
 bool TranslateNextInput(ThreadQueue& q);
 // True when input waits for a window of q's thread; caller holds LayerLock().
@@ -13,3 +15,5 @@ bool InputWaitingLocked(const ThreadQueue& q);
 void NoteQuietPointLocked();
 // Drops every queued event and starts the counts afresh; caller holds LayerLock().
 void ForgetInputLocked();
+
+}  // namespace core

@@ -1,6 +1,8 @@
 // Conversions between UTF-8 and the layer's Latin-1 text.
 #include "platform/core/windows/latin1.h"
 
+namespace core {
+
 namespace {
 
 bool IsPrintableLatin1(unsigned cp) { return (cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && cp <= 0xFF); }
@@ -62,3 +64,5 @@ std::string Latin1ToUtf8(const std::string& latin1) {
   }
   return out;
 }
+
+}  // namespace core

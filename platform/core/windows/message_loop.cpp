@@ -12,6 +12,8 @@
 #include "platform/core/windows/input_router.h"
 #include "platform/core/windows/present.h"
 
+using namespace core;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -11,6 +11,8 @@
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/desktop_scale.h"
 
+namespace core {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -83,3 +85,5 @@ int PresentChanged(ThreadQueue& q, bool queueIdle) {
   }
   return wait;
 }
+
+}  // namespace core

@@ -3,6 +3,8 @@
 
 #include "platform/core/threads/thread_queue.h"
 
+namespace core {
+
 // Marks a top-level window's picture as changed and wakes its thread to present it.
 void MarkSurfaceChanged(HWND top);
 // Marks a top-level picture changed and notes when, without waking its thread; true when it was shown until now.
@@ -10,3 +12,5 @@ bool MarkChanged(HWND top);
 // Shows each changed top-level picture of q's thread, at most once per display refresh; milliseconds until a
 // change still waiting may be shown, or -1 when nothing waits. Window's thread only.
 int PresentChanged(ThreadQueue& q, bool queueIdle);
+
+}  // namespace core

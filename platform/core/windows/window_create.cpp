@@ -18,6 +18,8 @@
 #include "platform/core/windows/window_metrics.h"
 #include "platform/core/windows/window_paint.h"
 
+using namespace core;
+
 namespace {
 
 PlatformWindow* Register(std::unique_ptr<PlatformWindow> owned) {

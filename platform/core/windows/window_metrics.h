@@ -1,6 +1,8 @@
 // The fixed frame of a top-level window: the one place its caption and border sizes are defined.
 #pragma once
 
+namespace core {
+
 // Every machine gets the same client area for the same outer size, with or without a window manager,
 // because the layer uses these numbers instead of asking the desktop.
 constexpr int WindowCaptionHeight = 19;  // SM_CYCAPTION
@@ -14,3 +16,5 @@ constexpr int ClientHeightOf(int outerHeight) { return outerHeight - 2 * WindowF
 // Smallest outer size the layer gives a top-level window.
 constexpr int WindowMinTrackWidth = 112;
 constexpr int WindowMinTrackHeight = 27;
+
+}  // namespace core

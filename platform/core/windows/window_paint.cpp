@@ -11,6 +11,8 @@
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/present.h"
 
+namespace core {
+
 namespace {
 
 bool Intersects(const RECT& a, const RECT& b) {
@@ -18,6 +20,33 @@ bool Intersects(const RECT& a, const RECT& b) {
 }
 
 }  // namespace
+
+void EraseClientArea(HWND hWnd, const RECT& area) {
+  std::vector<HWND> covered;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    for (HWND c : hWnd->children) {
+      const RECT placed{c->x, c->y, c->x + c->width, c->y + c->height};
+      if (c->alive && c->kind != WindowKind::Custom && Intersects(placed, area)) covered.push_back(c);
+    }
+  }
+  DWORD color;
+  if (BackgroundColor(hWnd->background, &color)) {
+    PlatformWindow* top = hWnd->top;
+    const int left = std::max<int>(area.left, 0), top_ = std::max<int>(area.top, 0);
+    const int right = std::min<int>(area.right, hWnd->clientW), bottom = std::min<int>(area.bottom, hWnd->clientH);
+    std::lock_guard<std::mutex> guard(top->guard);
+    SurfaceFill(top->client, hWnd->surfaceX + left, hWnd->surfaceY + top_, hWnd->surfaceX + right,
+                hWnd->surfaceY + bottom, color);
+  }
+  // Controls are drawn by the layer, so they come back at once over the fresh background.
+  for (HWND c : covered) DrawControl(c);
+  MarkSurfaceChanged(hWnd->top);
+}
+
+}  // namespace core
+
+using namespace core;
 
 // A context into the top-level window's client picture at the window's place in it. Safe from any thread:
 // whoever draws through it holds the picture's guard.
@@ -100,27 +129,4 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
   }
   if (otherThread) ChosenBackend().wake();
   return TRUE;
-}
-
-void EraseClientArea(HWND hWnd, const RECT& area) {
-  std::vector<HWND> covered;
-  {
-    std::lock_guard<std::mutex> lock(LayerLock());
-    for (HWND c : hWnd->children) {
-      const RECT placed{c->x, c->y, c->x + c->width, c->y + c->height};
-      if (c->alive && c->kind != WindowKind::Custom && Intersects(placed, area)) covered.push_back(c);
-    }
-  }
-  DWORD color;
-  if (BackgroundColor(hWnd->background, &color)) {
-    PlatformWindow* top = hWnd->top;
-    const int left = std::max<int>(area.left, 0), top_ = std::max<int>(area.top, 0);
-    const int right = std::min<int>(area.right, hWnd->clientW), bottom = std::min<int>(area.bottom, hWnd->clientH);
-    std::lock_guard<std::mutex> guard(top->guard);
-    SurfaceFill(top->client, hWnd->surfaceX + left, hWnd->surfaceY + top_, hWnd->surfaceX + right,
-                hWnd->surfaceY + bottom, color);
-  }
-  // Controls are drawn by the layer, so they come back at once over the fresh background.
-  for (HWND c : covered) DrawControl(c);
-  MarkSurfaceChanged(hWnd->top);
 }

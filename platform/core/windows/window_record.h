@@ -11,6 +11,8 @@
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
+namespace core {
+
 struct NativeWindow;
 struct ThreadQueue;
 
@@ -73,3 +75,5 @@ struct PlatformWindow {
   std::atomic<std::int64_t> changedAtNs{0};
   bool everPresented = false;  // the window's thread only
 };
+
+}  // namespace core
