@@ -99,7 +99,15 @@ struct ConfigRelease {
   ~ConfigRelease() {
     FontSystem& sys = System();
     std::lock_guard lock(sys.mutex);
-    if (sys.config) FcConfigDestroy(sys.config);
+    if (sys.config) {
+      // The process's configuration is let go of as well, so that it is freed unless another user still holds
+      // it: an empty one, which fontconfig builds without reading anything, takes its place.
+      if (FcConfig* empty = FcConfigCreate()) {
+        FcConfigSetCurrent(empty);
+        FcConfigDestroy(empty);
+      }
+      FcConfigDestroy(sys.config);
+    }
     sys.config = nullptr;
     sys.configTried = false;
     sys.matches.clear();
