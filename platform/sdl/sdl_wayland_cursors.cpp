@@ -26,40 +26,59 @@ namespace {
 // One picture, with the buffer the compositor is handed (made when first asked for).
 struct Picture {
   wl_cursor_image image{};  // what the library's callers see
-  wl_shm* shm = nullptr;
-  int fd = -1;
+  std::size_t offset = 0;   // in its cursor's shared memory
   wl_buffer* buffer = nullptr;
 };
 
+// A cursor's pictures, all in one piece of shared memory.
 struct ThemeCursor {
-  wl_cursor cursor{};  // first: the library's callers see only this
+  wl_cursor cursor{};  // what the library's callers see
   std::string name;
   std::vector<std::unique_ptr<Picture>> pictures;
   std::vector<wl_cursor_image*> images;
+  wl_shm* shm = nullptr;
+  int fd = -1;
+  std::size_t size = 0;
 };
 
-// The library's own functions, for the names found in no theme.
+// The library's own functions, for the names found in no theme; null when the library is not loaded.
 template <typename F>
 F Original(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-// A picture's pixels in shared memory of its own; false when there is none.
-bool Store(Picture& p, const XcursorImage& from) {
-  const std::size_t size = static_cast<std::size_t>(from.width) * from.height * 4;
+// The pictures' pixels, one after the other, in shared memory of the cursor's own; false when there is none.
+bool Store(ThemeCursor& c, const XcursorImages& from) {
+  std::size_t size = 0;
+  for (int i = 0; i < from.nimage; ++i) {
+    size += static_cast<std::size_t>(from.images[i]->width) * from.images[i]->height * 4;
+  }
+  if (size == 0) return false;
   const int fd = memfd_create("vexlora-cursor", MFD_CLOEXEC);
   if (fd < 0) return false;
-  void* pixels = ftruncate(fd, static_cast<off_t>(size)) == 0
+  void* memory = ftruncate(fd, static_cast<off_t>(size)) == 0
                      ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
                      : MAP_FAILED;
-  if (pixels == MAP_FAILED) {
+  if (memory == MAP_FAILED) {
     close(fd);
     return false;
   }
-  // Xcursor's pixels are premultiplied ARGB in the machine's order, as Wayland's ARGB8888 is.
-  std::memcpy(pixels, from.pixels, size);
-  munmap(pixels, size);  // the file keeps them; the compositor maps it
-  p.fd = fd;
+  std::size_t offset = 0;
+  for (int i = 0; i < from.nimage; ++i) {
+    const XcursorImage& image = *from.images[i];
+    auto p = std::make_unique<Picture>();
+    p->image = {image.width, image.height, image.xhot, image.yhot, image.delay};
+    p->offset = offset;
+    // Xcursor's pixels are premultiplied ARGB in the machine's order, as Wayland's ARGB8888 is.
+    const std::size_t bytes = static_cast<std::size_t>(image.width) * image.height * 4;
+    std::memcpy(static_cast<char*>(memory) + offset, image.pixels, bytes);
+    offset += bytes;
+    c.images.push_back(&p->image);
+    c.pictures.push_back(std::move(p));
+  }
+  munmap(memory, size);  // the file keeps the pixels; the compositor maps it
+  c.fd = fd;
+  c.size = size;
   return true;
 }
 
@@ -69,8 +88,8 @@ struct wl_cursor_theme {
   std::string name;  // empty: the default theme
   int size = 0;
   wl_shm* shm = nullptr;
-  std::map<std::string, std::unique_ptr<ThemeCursor>> cursors;  // a name found in no theme maps to null
-  wl_cursor_theme* original = nullptr;                     // the library's, loaded for such a name
+  std::map<std::string, std::unique_ptr<ThemeCursor>> cursors;  // null for a name found in no theme
+  wl_cursor_theme* original = nullptr;  // the library's, loaded for such a name
 };
 
 namespace {
@@ -81,17 +100,10 @@ std::unique_ptr<ThemeCursor> Load(const wl_cursor_theme& theme, const char* name
   if (images == nullptr) return nullptr;
   auto c = std::make_unique<ThemeCursor>();
   c->name = name;
-  for (int i = 0; i < images->nimage; ++i) {
-    const XcursorImage& from = *images->images[i];
-    auto p = std::make_unique<Picture>();
-    p->image = {from.width, from.height, from.xhot, from.yhot, from.delay};
-    p->shm = theme.shm;
-    if (!Store(*p, from)) break;
-    c->images.push_back(&p->image);
-    c->pictures.push_back(std::move(p));
-  }
+  c->shm = theme.shm;
+  const bool stored = Store(*c, *images);
   XcursorImagesDestroy(images);
-  if (c->pictures.empty()) return nullptr;
+  if (!stored) return nullptr;
   c->cursor.image_count = static_cast<unsigned>(c->images.size());
   c->cursor.images = c->images.data();
   c->cursor.name = c->name.data();
@@ -101,13 +113,15 @@ std::unique_ptr<ThemeCursor> Load(const wl_cursor_theme& theme, const char* name
 // Every theme handed out and not yet destroyed: a picture is found through them.
 std::vector<wl_cursor_theme*> themes;
 
-// The picture of ours that `image` is, null for one of the library's own.
-Picture* PictureOf(const wl_cursor_image* image) {
+// The picture of ours that `image` is and its cursor; null for one of the library's own.
+Picture* PictureOf(const wl_cursor_image* image, ThemeCursor** cursor) {
   for (const wl_cursor_theme* t : themes) {
     for (const auto& [name, c] : t->cursors) {
       if (c == nullptr) continue;
       for (const auto& p : c->pictures) {
-        if (&p->image == image) return p.get();
+        if (&p->image != image) continue;
+        *cursor = c.get();
+        return p.get();
       }
     }
   }
@@ -134,11 +148,11 @@ __attribute__((visibility("default"))) void wl_cursor_theme_destroy(wl_cursor_th
     if (c == nullptr) continue;
     for (auto& p : c->pictures) {
       if (p->buffer != nullptr) wl_buffer_destroy(p->buffer);
-      close(p->fd);
     }
+    close(c->fd);
   }
   if (theme->original != nullptr) {
-    Original<void (*)(wl_cursor_theme*)>("wl_cursor_theme_destroy")(theme->original);
+    if (auto destroy = Original<void (*)(wl_cursor_theme*)>("wl_cursor_theme_destroy")) destroy(theme->original);
   }
   std::erase(themes, theme);
   delete theme;
@@ -151,24 +165,26 @@ __attribute__((visibility("default"))) wl_cursor* wl_cursor_theme_get_cursor(wl_
   if (it == theme->cursors.end()) it = theme->cursors.emplace(name, Load(*theme, name)).first;
   if (it->second != nullptr) return &it->second->cursor;
   if (theme->original == nullptr) {
-    using LoadFn = wl_cursor_theme* (*)(const char*, int, wl_shm*);
-    theme->original = Original<LoadFn>("wl_cursor_theme_load")(
-        theme->name.empty() ? nullptr : theme->name.c_str(), theme->size, theme->shm);
+    auto load = Original<wl_cursor_theme* (*)(const char*, int, wl_shm*)>("wl_cursor_theme_load");
+    if (load == nullptr || theme->shm == nullptr) return nullptr;
+    theme->original = load(theme->name.empty() ? nullptr : theme->name.c_str(), theme->size, theme->shm);
     if (theme->original == nullptr) return nullptr;
   }
-  using GetFn = wl_cursor* (*)(wl_cursor_theme*, const char*);
-  return Original<GetFn>("wl_cursor_theme_get_cursor")(theme->original, name);
+  auto get = Original<wl_cursor* (*)(wl_cursor_theme*, const char*)>("wl_cursor_theme_get_cursor");
+  return get != nullptr ? get(theme->original, name) : nullptr;
 }
 
 __attribute__((visibility("default"))) wl_buffer* wl_cursor_image_get_buffer(wl_cursor_image* image) {
-  Picture* p = PictureOf(image);
+  ThemeCursor* c = nullptr;
+  Picture* p = PictureOf(image, &c);
   if (p == nullptr) {
-    return Original<wl_buffer* (*)(wl_cursor_image*)>("wl_cursor_image_get_buffer")(image);
+    auto get = Original<wl_buffer* (*)(wl_cursor_image*)>("wl_cursor_image_get_buffer");
+    return get != nullptr ? get(image) : nullptr;
   }
-  if (p->buffer == nullptr) {
+  if (p->buffer == nullptr && c->shm != nullptr) {
     const int32_t pitch = static_cast<int32_t>(p->image.width) * 4;
-    wl_shm_pool* pool = wl_shm_create_pool(p->shm, p->fd, pitch * static_cast<int32_t>(p->image.height));
-    p->buffer = wl_shm_pool_create_buffer(pool, 0, static_cast<int32_t>(p->image.width),
+    wl_shm_pool* pool = wl_shm_create_pool(c->shm, c->fd, static_cast<int32_t>(c->size));
+    p->buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(p->offset), static_cast<int32_t>(p->image.width),
                                           static_cast<int32_t>(p->image.height), pitch,
                                           WL_SHM_FORMAT_ARGB8888);
     wl_shm_pool_destroy(pool);

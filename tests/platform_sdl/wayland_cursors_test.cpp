@@ -99,7 +99,8 @@ TEST_F(WaylandCursors, AnAnimationShowsEachPictureForItsDelayAndStartsOver) {
     int frame;
     uint32_t left;
   };
-  const Case cases[] = {{0, 0, 10}, {9, 0, 1}, {10, 1, 20}, {29, 1, 1}, {30, 2, 30}, {59, 2, 1}, {60, 0, 10}, {135, 1, 15}};
+  const Case cases[] = {{0, 0, 10},  {9, 0, 1},   {10, 1, 20}, {29, 1, 1},
+                        {30, 2, 30}, {59, 2, 1},  {60, 0, 10}, {135, 1, 15}};
   for (const Case& c : cases) {
     uint32_t left = 99;
     EXPECT_EQ(wl_cursor_frame_and_duration(watch, c.time, &left), c.frame) << c.time;
