@@ -114,9 +114,51 @@ struct WindowSystemFrames {
   wl_surface* surface = nullptr;
   WaylandBuffer buffers[MaxBuffers];
   WaylandBuffer* filling = nullptr;
+  WaylandBuffer* shown = nullptr;  // the buffer of the last frame handed over
+  Uint64 shownTicks = 0;           // when it was
 };
 
 namespace {
+
+// A compositor that draws from the buffer it was given keeps it until the next frame comes, so a window that
+// draws needs a second buffer to fill meanwhile. Once no frame has come for this long, the window is taken
+// to be idle and that second buffer (a whole frame's worth of memory) is given back; when drawing resumes,
+// its first frame makes a new one.
+constexpr Uint64 SpareKeptMs = 1000;
+
+std::vector<WindowSystemFrames*> attached;
+
+// A buffer of a window that is not the one shown and that the compositor has handed back.
+bool FreeSpare(const WindowSystemFrames* f, const WaylandBuffer& b) {
+  return &b != f->shown && &b != f->filling && b.buffer != nullptr && !b.busy;
+}
+
+// Gives back the spare buffers of the windows that have been idle long enough.
+void ReleaseIdleSpares() {
+  const Uint64 now = SDL_GetTicks64();
+  for (WindowSystemFrames* f : attached) {
+    if (now - f->shownTicks < SpareKeptMs) continue;
+    for (WaylandBuffer& b : f->buffers) {
+      if (FreeSpare(f, b)) Release(b);
+    }
+  }
+}
+
+// Milliseconds until a spare buffer is to be given back, -1 when none is waiting for that.
+int UntilSpareRelease() {
+  const Uint64 now = SDL_GetTicks64();
+  int within = -1;
+  for (const WindowSystemFrames* f : attached) {
+    if (std::none_of(std::begin(f->buffers), std::end(f->buffers),
+                     [f](const WaylandBuffer& b) { return FreeSpare(f, b); })) {
+      continue;
+    }
+    const Uint64 due = f->shownTicks + SpareKeptMs;
+    const int ms = due > now ? static_cast<int>(due - now) : 0;
+    if (within < 0 || ms < within) within = ms;
+  }
+  return within;
+}
 
 // The library is written to a file in memory and loaded from there, so the program needs no file beside it.
 // False when it cannot be loaded: SDL then loads EGL for every window, as it would without us.
@@ -178,12 +220,14 @@ bool Attach(NativeWindow* w) {
   if (shm == nullptr) return false;
   w->frames = new WindowSystemFrames;
   w->frames->surface = info.info.wl.surface;
+  attached.push_back(w->frames);
   return true;
 }
 
 void Detach(NativeWindow* w) {
   if (w->frames == nullptr) return;
   for (WaylandBuffer& b : w->frames->buffers) Release(b);
+  attached.erase(std::find(attached.begin(), attached.end(), w->frames));
   delete w->frames;
   w->frames = nullptr;
 }
@@ -272,6 +316,8 @@ void ShowFrame(NativeWindow* w) {
   wl_surface_commit(f->surface);
   b.busy = true;
   b.shownAt = ++framesShown;
+  f->shown = &b;
+  f->shownTicks = SDL_GetTicks64();
   wl_display_flush(wlDisplay);
 }
 
@@ -295,6 +341,7 @@ int ConnectionFd() { return wlDisplay != nullptr ? wl_display_get_fd(wlDisplay) 
 bool PrepareRead() {
   if (wlDisplay == nullptr) return true;
   DispatchOwn();
+  ReleaseIdleSpares();
   if (wl_display_prepare_read(wlDisplay) != 0) return false;
   wl_display_flush(wlDisplay);
   return true;
@@ -316,12 +363,17 @@ void FinishRead(bool readable) {
 }
 
 // SDL repeats a held key itself on Wayland, in its event pump: while one is down the wait must come back.
+// It comes back too when an idle window's spare buffer is due to be given back (before the next wait).
 constexpr int KeyRepeatLookMs = 10;
 
 int PumpWithin() {
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
-  return std::any_of(state, state + count, [](Uint8 down) { return down != 0; }) ? KeyRepeatLookMs : -1;
+  const int spare = UntilSpareRelease();
+  if (std::any_of(state, state + count, [](Uint8 down) { return down != 0; })) {
+    return spare >= 0 ? std::min(spare, KeyRepeatLookMs) : KeyRepeatLookMs;
+  }
+  return spare;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ struct FontSystem {
 };
 
 // Never destroyed, so a font released by another object's destructor at exit still finds it; the FreeType
-// library goes with the last font, and the fontconfig configuration is released at exit below.
+// library goes with the last font, and the hold on the fontconfig configuration is given up at exit below.
 FontSystem& System() {
   static FontSystem* system = new FontSystem;
   return *system;
@@ -99,7 +99,15 @@ struct ConfigRelease {
   ~ConfigRelease() {
     FontSystem& sys = System();
     std::lock_guard lock(sys.mutex);
-    if (sys.config) FcConfigDestroy(sys.config);
+    if (sys.config) {
+      // The process's configuration is let go of as well, so that it is freed unless another user still holds
+      // it: an empty one, which fontconfig builds without reading anything, takes its place.
+      if (FcConfig* empty = FcConfigCreate()) {
+        FcConfigSetCurrent(empty);
+        FcConfigDestroy(empty);
+      }
+      FcConfigDestroy(sys.config);
+    }
     sys.config = nullptr;
     sys.configTried = false;
     sys.matches.clear();
@@ -117,7 +125,10 @@ Match Resolve(FontSystem& sys, const std::string& family, bool bold, bool italic
   if (auto it = sys.matches.find(key); it != sys.matches.end()) return it->second;
   if (!sys.configTried) {
     sys.configTried = true;
-    sys.config = FcInitLoadConfigAndFonts();
+    // The process's own configuration rather than a private one: other font users in the process (the text
+    // of a Wayland window's decorations) load that one, and a second copy would keep its own few hundred
+    // kilobytes for the life of the program.
+    sys.config = FcConfigReference(nullptr);
   }
   Match m;
   if (sys.config) {
