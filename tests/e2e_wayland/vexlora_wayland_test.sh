@@ -27,9 +27,9 @@ source "$(dirname "$0")/../vexlora_picture.sh"
 start_xvfb || fail "Xvfb did not start"
 start_weston || fail "weston did not start"
 
-# Under AddressSanitizer the leak scan is left out here: on Wayland SDL loads EGL for every window and the
-# decorations come from a cairo plugin with its own font set-up; those libraries keep allocations for the
-# life of the process, without frame pointers to tell them apart. The X11 runs scan the same program.
+# Under AddressSanitizer the leak scan is left out here: SDL's Wayland driver and the decorations' cairo
+# plugin, with its own font set-up, keep allocations for the life of the process, without frame pointers to
+# tell them apart. The X11 runs scan the same program.
 # The pointer, which weston draws into its window, is moved out of the way of the new window's picture first.
 launch() {
   xdotool mousemove --window "$weston_window" 2 765
