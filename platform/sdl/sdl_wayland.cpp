@@ -21,6 +21,7 @@
 #include "platform/core/host.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_backend_state.h"
+#include "platform/sdl/sdl_shared_memory.h"
 
 #include <SDL_syswm.h>
 #include <SDL_vulkan.h>
@@ -80,15 +81,9 @@ void Release(WaylandBuffer& b) {
 bool Create(WaylandBuffer& b, int width, int height) {
   const int pitch = width * 4;
   const std::size_t size = static_cast<std::size_t>(pitch) * height;
-  const int fd = memfd_create("vexlora-frame", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  void* pixels = ftruncate(fd, static_cast<off_t>(size)) == 0
-                     ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                     : MAP_FAILED;
-  if (pixels == MAP_FAILED) {
-    close(fd);
-    return false;
-  }
+  int fd = -1;
+  void* pixels = sdl_shared_memory::Map("vexlora-frame", size, &fd);
+  if (pixels == nullptr) return false;
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size));
   b.buffer = wl_shm_pool_create_buffer(pool, 0, width, height, pitch, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);

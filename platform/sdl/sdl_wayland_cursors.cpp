@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_shared_memory.h"
+
 namespace {
 
 // One picture, with the buffer the compositor is handed (made when first asked for).
@@ -54,15 +56,9 @@ bool Store(ThemeCursor& c, const XcursorImages& from) {
     size += static_cast<std::size_t>(from.images[i]->width) * from.images[i]->height * 4;
   }
   if (size == 0) return false;
-  const int fd = memfd_create("vexlora-cursor", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  void* memory = ftruncate(fd, static_cast<off_t>(size)) == 0
-                     ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                     : MAP_FAILED;
-  if (memory == MAP_FAILED) {
-    close(fd);
-    return false;
-  }
+  int fd = -1;
+  void* memory = sdl_shared_memory::Map("vexlora-cursor", size, &fd);
+  if (memory == nullptr) return false;
   std::size_t offset = 0;
   for (int i = 0; i < from.nimage; ++i) {
     const XcursorImage& image = *from.images[i];
