@@ -34,17 +34,27 @@ start_weston() {
   export XDG_RUNTIME_DIR="$tmp/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   wayland="wayland-vexlora-$$"
-  # weston makes its X window before it listens: a socket left by a weston of the same script that was
-  # killed would let the wait below end before the new one can be reached.
-  rm -f "$XDG_RUNTIME_DIR/$wayland" "$XDG_RUNTIME_DIR/$wayland.lock"
-  weston --backend=x11-backend.so --use-pixman --socket="$wayland" --width=1024 --height=768 --no-config \
-    --idle-time=0 --logger-scopes=log,proto >"$tmp/weston.log" 2>&1 &
-  compositor=$!
   find_weston_window() {
     weston_window=$(xwininfo -root -children 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
     [ -n "$weston_window" ] && [ -S "$XDG_RUNTIME_DIR/$wayland" ]
   }
-  within 100 find_weston_window && return 0
+  up_or_gone() { find_weston_window || ended "$compositor"; }
+  # The X server must answer first: weston's X11 backend gives up on one it cannot reach.
+  within 100 xwininfo -root >/dev/null 2>&1 || { echo "weston: the X server $DISPLAY does not answer"; return 1; }
+  local attempt
+  for attempt in 1 2 3; do
+    # weston makes its X window before it listens: a socket left by a weston of the same script that was
+    # killed would let the wait below end before the new one can be reached.
+    rm -f "$XDG_RUNTIME_DIR/$wayland" "$XDG_RUNTIME_DIR/$wayland.lock"
+    weston --backend=x11-backend.so --use-pixman --socket="$wayland" --width=1024 --height=768 --no-config \
+      --idle-time=0 --logger-scopes=log,proto >"$tmp/weston.log" 2>&1 &
+    compositor=$!
+    within 100 up_or_gone
+    find_weston_window && return 0
+    # Now and then weston's X11 backend gives up at once on a server that has just come up ("failed to
+    # create compositor backend", nothing more in its log); a second start then works. Anything else fails.
+    ended "$compositor" && grep -q "failed to create compositor backend" "$tmp/weston.log" || break
+  done
   echo "weston did not come up; the end of its log:"
   tail -n 15 "$tmp/weston.log"
   return 1
