@@ -18,9 +18,10 @@ start_window_manager() {
 }
 
 # Starts Xvfb on a display number it picks itself, its pid in $server and DISPLAY set for it; needs $tmp.
+# $1 is the screen's size, 1024x768 unless given; weston needs a larger one (see start_weston).
 start_xvfb() {
   rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
   server=$!
   within 100 test -s "$tmp/display" || return 1
   export DISPLAY=":$(head -n 1 "$tmp/display")"
@@ -30,6 +31,11 @@ start_xvfb() {
 # window reaches weston's clients), with its protocol log in $tmp/weston.log, where the windows' titles
 # show. Sets $compositor (pid), $wayland (the socket's name), $weston_window (the X window) and a private
 # XDG_RUNTIME_DIR; false, with the end of weston's log shown, when it did not come up within 10 s.
+# The X screen must be larger than weston's window (start_xvfb $weston_screen): weston's X11 backend learns
+# where the pointer is only when it enters its window, so the pointer is taken out of it and back in, as a
+# person's would be, before anyone clicks; on a screen of the window's size it is inside from the start and
+# every click would land at weston's top-left corner.
+weston_screen=1280x1024
 start_weston() {
   export XDG_RUNTIME_DIR="$tmp/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -50,7 +56,10 @@ start_weston() {
       --idle-time=0 --logger-scopes=log,proto >"$tmp/weston.log" 2>&1 &
     compositor=$!
     within 100 up_or_gone
-    find_weston_window && return 0
+    if find_weston_window; then
+      xdotool mousemove 1200 1000 mousemove --window "$weston_window" 512 384 || return 1
+      return 0
+    fi
     # Now and then weston's X11 backend gives up at once on a server that has just come up ("failed to
     # create compositor backend", nothing more in its log); a second start then works. Anything else fails.
     ended "$compositor" && grep -q "failed to create compositor backend" "$tmp/weston.log" || break

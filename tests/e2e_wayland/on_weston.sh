@@ -12,6 +12,6 @@ stop() {
 }
 trap stop EXIT
 source "$(dirname "$0")/../shell_helpers.sh"
-start_xvfb || { echo "Xvfb did not start"; exit 1; }
+start_xvfb "$weston_screen" || { echo "Xvfb did not start"; exit 1; }
 start_weston || { echo "weston did not start"; exit 1; }
 env -u DISPLAY WAYLAND_DISPLAY="$wayland" bash -c "$1"

@@ -24,7 +24,7 @@ fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/vexlora: /' "$tmp/out"; 
 source "$(dirname "$0")/../shell_helpers.sh"
 source "$(dirname "$0")/../vexlora_picture.sh"
 
-start_xvfb || fail "Xvfb did not start"
+start_xvfb "$weston_screen" || fail "Xvfb did not start"
 start_weston || fail "weston did not start"
 
 # Under AddressSanitizer the leak scan is left out here: SDL's Wayland driver and the decorations' cairo

@@ -19,7 +19,7 @@ tmp=$(mktemp -d)
 pid="" wm="" server="" compositor=""
 trap 'kill $pid $wm $compositor 2>/dev/null; sleep 0.2; kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
 if [ "$desktop" = wayland ]; then
-  start_xvfb || { echo "Xvfb did not start"; exit 1; }
+  start_xvfb "$weston_screen" || { echo "Xvfb did not start"; exit 1; }
   start_weston || { echo "weston did not start"; exit 1; }
   env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$program" >/dev/null 2>&1 &
   pid=$!

@@ -81,11 +81,12 @@ run_row() {
   kind=${row%%:*}
   phase=${row#*:}
   allowed=1
-  start_xvfb || { echo "FAIL ($row): Xvfb did not start"; return 1; }
   if [ "$kind" = wayland ]; then
+    start_xvfb "$weston_screen" || { echo "FAIL ($row): Xvfb did not start"; return 1; }
     start_weston || { echo "FAIL ($row): weston did not start"; return 1; }
     victim=$compositor
   else
+    start_xvfb || { echo "FAIL ($row): Xvfb did not start"; return 1; }
     victim=$server
     if [ "$phase" != start-up ] && ! start_window_manager; then
       echo "FAIL ($row): openbox did not start"
