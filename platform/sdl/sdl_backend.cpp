@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/core/host.h"
+#include "platform/atk/atk_access.h"
+#include "platform/sdl/sdl_access.h"
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_events.h"
@@ -102,11 +104,13 @@ bool Open(std::string* error) {
   SDL_StartTextInput();
   sdl_display_link::Connected(onX11 ? sdl_display_link::Server::X11 : sdl_display_link::Server::Wayland);
   sdlBackend.opened = true;
+  sdl_access::Open();
   return true;
 }
 
 void Close() {
   if (!sdlBackend.opened) return;
+  atk_access::Close();
   sdlBackend.opened = false;
   // A display lost meanwhile still ends the process at once (SDL would wait for ever on a dead X
   // connection for its windows to unmap).
@@ -163,6 +167,7 @@ const Backend& SdlBackend() {
                                  .waitForEvents = sdl_events::WaitForEvents,
                                  .wake = sdl_wake::Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = atk_access::Note};
   return table;
 }

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
+#include "platform/atk/atk_access.h"
 #include "platform/core/host.h"
+#include "platform/sdl/sdl_access.h"
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_keys.h"
@@ -44,12 +47,20 @@ void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
       sdlBackend.system->exposed(w);
       Queue(w, InputKind::Expose);
       break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Queue(w, InputKind::Activate);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Queue(w, InputKind::Deactivate);
+      break;
     default:
       break;
   }
 }
 
 void HandleKey(NativeWindow* w, const SDL_KeyboardEvent& ke) {
+  // Assistive technology hears every key first, also those the layer has no use for (Orca's Insert).
+  if (sdl_access::KeyTaken(ke)) return;
   const WPARAM vk = VirtualKeyOf(ke.keysym);
   if (vk == 0) return;
   const unsigned mods = ModifiersOf(ke.keysym.mod);
@@ -82,6 +93,7 @@ void Handle(const SDL_Event& e) {
       if (NativeWindow* w = sdlBackend.FindWindow(e.key.windowID)) HandleKey(w, e.key);
       break;
     case SDL_TEXTINPUT:
+      if (sdl_access::TextOfTakenKey()) break;
       if (NativeWindow* w = sdlBackend.FindWindow(e.text.windowID)) {
         host::QueueInput(w->owner, host::MakeInput(InputKind::Text, 0, 0, 0, 0, e.text.text));
       }
@@ -125,7 +137,10 @@ namespace sdl_events {
 void WaitForEvents(int timeoutMs) {
   bool any = DrainSdl();
   if (sdl_wake::Take()) any = true;
-  if (any || timeoutMs == 0) return;
+  if (any || timeoutMs == 0) {
+    atk_access::ServeReady();
+    return;
+  }
   const WindowSystem* system = sdlBackend.opened ? sdlBackend.system : nullptr;
   if (system != nullptr && !system->prepareRead()) {
     DrainSdl();
@@ -134,11 +149,14 @@ void WaitForEvents(int timeoutMs) {
   const int connection = system != nullptr ? system->connectionFd() : -1;
   const int pumpWithin = system != nullptr ? system->pumpWithin() : -1;
   if (pumpWithin >= 0) timeoutMs = timeoutMs < 0 ? pumpWithin : std::min(timeoutMs, pumpWithin);
-  pollfd fds[2] = {{sdl_wake::Fd(), POLLIN, 0}, {connection, POLLIN, 0}};
-  const nfds_t count = connection >= 0 ? 2 : 1;
-  while (poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {
+  // The wake, the connection (poll() passes over it while there is none) and the accessibility bridge's.
+  static std::vector<pollfd> fds;
+  fds.assign({{sdl_wake::Fd(), POLLIN, 0}, {connection, POLLIN, 0}});
+  timeoutMs = atk_access::BeforeWait(&fds, timeoutMs);
+  while (poll(fds.data(), fds.size(), timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {
   }
-  const bool readable = count == 2 && fds[1].revents != 0;
+  atk_access::AfterWait(fds.data() + 2, fds.size() - 2);
+  const bool readable = fds[1].revents != 0;
   if (system != nullptr) system->finishRead(readable);
   if (fds[0].revents != 0) sdl_wake::Clear();
   // A wake alone returns at once; a look for SDL's own work needs the pump.

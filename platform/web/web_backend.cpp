@@ -152,6 +152,9 @@ bool GetClipboardText(std::string* text) {
 
 void SetClipboardText(const std::string& text) { clipboard = text; }
 
+// The page has no accessibility tree of its own for the windows yet.
+void NoteAccessible(const core::AccessNote&) {}
+
 void Deliver(int window, InputEvent event) {
   Inbox& inbox = TheInbox();
   {
@@ -175,7 +178,8 @@ const Backend& WebBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = NoteAccessible};
   return table;
 }
 

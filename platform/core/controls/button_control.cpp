@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
 #include "platform/core/windows/window_record.h"
@@ -37,6 +38,7 @@ bool Inside(HWND hWnd, LPARAM lParam) {
 void Click(HWND hWnd) {
   if (ButtonType(hWnd) == BS_AUTOCHECKBOX) {
     ButtonStateOf(hWnd).checked = !ButtonStateOf(hWnd).checked;
+    NoteChecked(hWnd, ButtonStateOf(hWnd).checked);
     DrawControl(hWnd);
   }
   if (hWnd->parent != nullptr) {
@@ -179,6 +181,7 @@ LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
       if (IsCheckBox(hWnd)) {
         st.checked = wParam == BST_CHECKED;
+        NoteChecked(hWnd, st.checked);
         DrawControl(hWnd);
       }
       return 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
@@ -56,6 +57,8 @@ void ShowCaretNow(EditState& st) {
 
 void Changed(HWND hWnd) {
   ShowCaretNow(EditStateOf(hWnd));
+  NoteText(hWnd);
+  NoteCaret(hWnd, EditStateOf(hWnd).caret, EditStateOf(hWnd).anchor);
   Notify(hWnd, EN_UPDATE);
   DrawControl(hWnd);
   Notify(hWnd, EN_CHANGE);
@@ -63,6 +66,7 @@ void Changed(HWND hWnd) {
 
 void Moved(HWND hWnd) {
   ShowCaretNow(EditStateOf(hWnd));
+  NoteCaret(hWnd, EditStateOf(hWnd).caret, EditStateOf(hWnd).anchor);
   DrawControl(hWnd);
 }
 
@@ -314,6 +318,7 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       // The program's own text is taken whole; only typing and pasting are held to the box's width.
       st.anchor = st.caret = 0;
+      NoteCaret(hWnd, 0, 0);
       return ControlDefProc(hWnd, msg, wParam, lParam);
     case EM_GETSEL: {
       const DWORD from = static_cast<DWORD>(SelStart(st)), to = static_cast<DWORD>(SelEnd(st));

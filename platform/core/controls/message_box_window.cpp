@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/controls/message_box.h"
@@ -229,6 +230,9 @@ HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::stri
   HWND box = CreateWindowExA(0, MessageBoxClassName, caption.c_str(), BoxStyle, x, y, outerW, outerH, owner, nullptr,
                              nullptr, &request);
   if (box == nullptr) return nullptr;
+  const Layout& l = request.layout;
+  NotePart(box, MessageTextPart, AccessRole::Label, text, "",
+           {l.textX, l.textY, l.clientW - Margin, l.textY + static_cast<int>(l.lines.size()) * l.lineHeight});
   std::vector<HWND> buttons;
   {
     std::lock_guard<std::mutex> lock(LayerLock());

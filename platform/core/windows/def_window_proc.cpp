@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/latin1.h"
@@ -14,6 +15,7 @@ namespace {
 
 LRESULT SetText(HWND hWnd, const char* text) {
   hWnd->text = text ? text : "";
+  NoteText(hWnd);
   // A top-level window's text is its title.
   if (hWnd->parent == nullptr && hWnd->native != nullptr) {
     ChosenBackend().setNativeTitle(hWnd->native, Latin1ToUtf8(hWnd->text).c_str());
@@ -35,6 +37,7 @@ void Minimize(HWND hWnd) {
     if (hWnd->parent != nullptr || hWnd->minimized) return;
     hWnd->minimized = true;
   }
+  NoteMinimized(hWnd, true);
   SendMessageA(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
@@ -47,6 +50,7 @@ void Restore(HWND hWnd) {
     w = hWnd->clientW;
     h = hWnd->clientH;
   }
+  NoteMinimized(hWnd, false);
   // The whole window comes back: background, controls and the program's own picture are drawn anew.
   InvalidateRect(hWnd, nullptr, TRUE);
   MarkChanged(hWnd);

@@ -1,6 +1,7 @@
 // Keyboard focus and the enabled state of windows.
 #include <mutex>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
 
@@ -21,6 +22,7 @@ HWND SetFocus(HWND hWnd) {
   HWND old = q.focus;
   if (old == hWnd) return old;
   q.focus = hWnd;
+  NoteFocusMoved(old, hWnd);
   if (old != nullptr) CallWindowProcedure(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
   if (hWnd != nullptr && q.focus == hWnd) CallWindowProcedure(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return old;
@@ -47,6 +49,7 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
       q.capture = nullptr;
     }
     CallWindowProcedure(hWnd, WM_ENABLE, wanted ? TRUE : FALSE, 0);
+    NoteEnabled(hWnd);
   }
   return wasEnabled ? FALSE : TRUE;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/resources.h"
@@ -121,6 +122,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->clientW = w->width;
     w->clientH = w->height;
     Register(std::move(owned));
+    NoteCreated(w);
   } else {
     w->top = w;
     w->owner = owner;
@@ -136,6 +138,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->clientW = std::max(framed ? ClientWidthOf(w->width) : w->width, 0);
     w->clientH = std::max(framed ? ClientHeightOf(w->height) : w->height, 0);
     PrepareClientSurface(w);
+    NoteCreated(w);
   }
 
   CREATESTRUCTA create{param, instance, menu, parent, w->height, w->width, w->y, w->x, static_cast<LONG>(style),
@@ -192,6 +195,7 @@ BOOL DestroyWindow(HWND hWnd) {
     hWnd->native = nullptr;
   }
   for (HWND h : subtree) CallWindowProcedure(h, WM_DESTROY, 0, 0);
+  NoteDestroyed(hWnd);
 
   HWND parent = hWnd->parent;
   bool parentAlive = false;
