@@ -17,8 +17,8 @@ struct Wait {
 };
 
 Wait& TheWait() {
-  static Wait wait;
-  return wait;
+  static Wait* wait = new Wait;  // never destroyed: the backend closes from an exit handler
+  return *wait;
 }
 
 GMainContext* Context() { return g_main_context_default(); }

@@ -24,8 +24,8 @@ struct Tree {
 };
 
 Tree& TheTree() {
-  static Tree tree;
-  return tree;
+  static Tree* tree = new Tree;  // never destroyed: the backend closes from an exit handler
+  return *tree;
 }
 
 Kind KindOf(AccessRole role) {
@@ -57,17 +57,21 @@ int IndexIn(const Node* parent, const Node* child) {
   return it == parent->children.end() ? -1 : static_cast<int>(it - parent->children.begin());
 }
 
-// A window goes before the drawn parts of its parent, a part after everything.
+// In reading order: a drawn text (a message) before the controls, which follow in the order they were
+// made, and a drawn picture after them.
 void Attach(Node* node) {
   Node* parent = node->parent;
-  auto at = parent->children.end();
-  if (node->part < 0) {
-    at = std::find_if(parent->children.begin(), parent->children.end(), [](const Node* c) { return c->part >= 0; });
+  auto& siblings = parent->children;
+  auto at = siblings.end();
+  if (node->kind == Kind::Label) {
+    at = std::find_if(siblings.begin(), siblings.end(), [](const Node* c) { return c->kind != Kind::Label; });
+  } else if (node->part < 0) {
+    at = std::find_if(siblings.begin(), siblings.end(), [](const Node* c) { return c->kind == Kind::Image; });
   }
-  at = parent->children.insert(at, node);
+  at = siblings.insert(at, node);
   node->object = NewAccessible(node);
   atk_object_set_parent(node->object, parent->object);
-  g_signal_emit_by_name(parent->object, "children-changed::add", static_cast<guint>(at - parent->children.begin()),
+  g_signal_emit_by_name(parent->object, "children-changed::add", static_cast<guint>(at - siblings.begin()),
                         node->object);
 }
 

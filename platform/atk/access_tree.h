@@ -18,7 +18,7 @@ struct Node {
   HWND window = nullptr;  // the layer's window; for a drawn part, the window that draws it
   int part = -1;          // which drawn part; -1 for a window
   Node* parent = nullptr;
-  std::vector<Node*> children;  // the child windows in the order they were made, then the drawn parts
+  std::vector<Node*> children;  // a drawn text, the child windows in the order they were made, a drawn picture
   std::string text;             // title, label, contents or a part's name (UTF-8)
   std::string name;             // the name given in place of the text (SetAccessibleName)
   std::string description;

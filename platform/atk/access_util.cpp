@@ -27,8 +27,8 @@ struct Listeners {
 };
 
 Listeners& TheListeners() {
-  static Listeners listeners;
-  return listeners;
+  static Listeners* listeners = new Listeners;  // never destroyed: the backend closes from an exit handler
+  return *listeners;
 }
 
 // 0 for an event type this toolkit has no signal for (among them the old "window:create" form, after which

@@ -33,8 +33,8 @@ struct Module {
 };
 
 Module& TheModule() {
-  static Module module;
-  return module;
+  static Module* module = new Module;  // never destroyed: the backend closes from an exit handler
+  return *module;
 }
 
 bool OnModuleThread() { return std::this_thread::get_id() == TheModule().thread; }
