@@ -24,6 +24,7 @@ RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   libwayland-dev libxcursor-dev libdecor-0-0 libdecor-0-plugin-1-cairo
+  libatk1.0-dev libatk-bridge2.0-dev libxkbcommon-dev
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)
@@ -35,6 +36,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps desktop-file-utils appstream
+  dbus at-spi2-core python3-pyatspi
   "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )

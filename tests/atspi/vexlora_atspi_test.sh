@@ -37,6 +37,9 @@ if [ "$mode" = wayland ]; then
   start_weston || fail "weston did not start"
   export WAYLAND_DISPLAY=$wayland
   unset DISPLAY
+  # Under AddressSanitizer, as in the Wayland end-to-end test: SDL's Wayland driver and the decorations keep
+  # allocations for the life of the process that the leak scan cannot tell apart; the X11 run scans.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   client_args=(--wayland)
 else
   start_xvfb || fail "Xvfb did not start"
