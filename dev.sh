@@ -36,7 +36,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps desktop-file-utils appstream
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca
   "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )

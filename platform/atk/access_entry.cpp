@@ -121,6 +121,14 @@ gboolean RemoveSelection(AtkText* text, gint index) {
   return index == 0 && node != nullptr && atk_access::MoveCaretOf(node, node->caret) ? TRUE : FALSE;
 }
 
+// The box's text is one run, in one font with no attributes of its own: readers split text into runs by these.
+AtkAttributeSet* RunAttributes(AtkText* text, gint, gint* from, gint* to) {
+  const Node* node = NodeOf(text);
+  *from = 0;
+  *to = node != nullptr ? Length(node) : 0;
+  return nullptr;
+}
+
 gboolean SetCaretOffset(AtkText* text, gint offset) {
   const Node* node = NodeOf(text);
   return node != nullptr && atk_access::MoveCaretOf(node, offset) ? TRUE : FALSE;
@@ -139,6 +147,7 @@ void InitText(AtkTextIface* iface) {
   iface->add_selection = AddSelection;
   iface->remove_selection = RemoveSelection;
   iface->set_caret_offset = SetCaretOffset;
+  iface->get_run_attributes = RunAttributes;
 }
 
 void SetTextContents(AtkEditableText* text, const gchar* contents) {

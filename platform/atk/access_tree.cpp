@@ -299,6 +299,14 @@ void ApplyNote(const AccessNote& note) {
   }
 }
 
+void AnnounceActiveWindows() {
+  const Tree& t = TheTree();
+  if (!t.root) return;
+  for (Node* top : t.root->children) {
+    if (top->active) Activated(top, true);
+  }
+}
+
 void ClearTree() {
   Tree& t = TheTree();
   if (!t.root) return;

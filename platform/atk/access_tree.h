@@ -42,5 +42,7 @@ bool IsShowing(const Node* node);
 void ApplyNote(const core::AccessNote& note);
 // Forgets every node; their objects go defunct and are let go of.
 void ClearTree();
+// Tells again which window is active and which control in it has the focus: for listeners that came after.
+void AnnounceActiveWindows();
 
 }  // namespace atk_access

@@ -1,6 +1,7 @@
 // The AtkUtil override: "Toolkit:Type:signal[:detail]" listeners become GLib emission hooks on that signal.
 #include "platform/atk/access_util.h"
 
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,11 @@ Listeners& TheListeners() {
   return *listeners;
 }
 
+gboolean AnnounceAgain(gpointer) {
+  AnnounceActiveWindows();
+  return G_SOURCE_REMOVE;
+}
+
 // 0 for an event type this toolkit has no signal for (among them the old "window:create" form, after which
 // the bridge asks for AtkWindow's signals instead).
 guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventType) {
@@ -45,6 +51,9 @@ guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventTyp
       Listeners& l = TheListeners();
       id = ++l.next;
       l.hooks[id] = {signal, hook};
+      // The bridge listens once a screen reader has asked for events, which may be after the desktop made a
+      // window active: that window and its focus are told again, after the bridge has added all its listeners.
+      if (type == ATK_TYPE_WINDOW && std::strcmp(parts[2], "activate") == 0) g_idle_add(AnnounceAgain, nullptr);
     }
   }
   g_strfreev(parts);

@@ -4,7 +4,8 @@
 # session of its own in which at-spi2-core's bus launcher and registry start as on a desktop. Everything lives
 # in a scratch folder (runtime folder, home) and on a display number the X server picks: another copy of
 # the suite on the same machine shares nothing with it. Afterwards no process of that session is left.
-#   vexlora_atspi_test.sh PROGRAM NET_CLOSE_WINDOW [x11|wayland]
+# With "orca", Orca itself is the client, on X11 (vexlora_orca.py).
+#   vexlora_atspi_test.sh PROGRAM NET_CLOSE_WINDOW [x11|wayland|orca]
 set -u
 program=$1
 net_close=$2
@@ -14,7 +15,20 @@ here=$(dirname "$0")
 for tool in Xvfb openbox xwininfo dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-[ "$mode" = x11 ] || command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+[ "$mode" != wayland ] || command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
+client=$here/vexlora_atspi.py
+isolate=()
+if [ "$mode" = orca ]; then
+  command -v orca >/dev/null || { echo "SKIP: orca is not installed"; exit 77; }
+  client=$here/vexlora_orca.py
+  # Orca refuses to start while another Orca of the same user runs anywhere on the machine (and --replace
+  # would end that one): in a process namespace of its own it sees only the Orca of this test.
+  for isolate in "unshare --pid --fork --mount-proc" "unshare --user --map-root-user --pid --fork --mount-proc" ""; do
+    [ -n "$isolate" ] && $isolate true 2>/dev/null && break
+  done
+  [ -n "$isolate" ] || { echo "SKIP: no process namespace can be made here, and Orca would see other Orcas"; exit 77; }
+  read -r -a isolate <<<"$isolate"
+fi
 # Debian's pyatspi is a module of Debian's own Python.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
@@ -56,7 +70,7 @@ unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE
 export NET_CLOSE_WINDOW=$net_close VEXLORA_TEST_TMP=$tmp
 
 # In a process session of its own: the bus, the services it starts and the client, all found again below.
-setsid timeout 240 dbus-run-session -- "$python" "$here/vexlora_atspi.py" "$program" "${client_args[@]}" \
+setsid "${isolate[@]}" timeout 240 dbus-run-session -- "$python" "$client" "$program" "${client_args[@]}" \
   >"$tmp/client.out" 2>&1 &
 session=$!
 wait "$session"

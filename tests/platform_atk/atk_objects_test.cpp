@@ -350,6 +350,11 @@ TEST_F(AtkObjectsTest, TheEntryBoxsTextIsSetInsertedAndDeletedAsTypedWithItsCare
     gchar* ch = atk_text_get_string_at_offset(t, 2, ATK_TEXT_GRANULARITY_CHAR, &from, &to);
     EXPECT_STREQ(ch, "5");
     g_free(ch);
+    // One run of text, without attributes: readers split what they say by runs.
+    AtkAttributeSet* run = atk_text_get_run_attributes(t, 1, &from, &to);
+    EXPECT_EQ(run, nullptr);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 3);
     gchar* line = atk_text_get_string_at_offset(t, 2, ATK_TEXT_GRANULARITY_LINE, &from, &to);
     EXPECT_STREQ(line, "2.5");
     EXPECT_EQ(from, 0);
