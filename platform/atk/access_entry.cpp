@@ -160,7 +160,9 @@ void InsertText(AtkEditableText* text, const gchar* string, gint length, gint* p
   const Node* node = NodeOf(text);
   if (node == nullptr || string == nullptr || position == nullptr) return;
   const std::string piece = length < 0 ? std::string(string) : std::string(string, static_cast<std::size_t>(length));
-  if (atk_access::InsertTextInto(node, *position, piece)) *position += static_cast<gint>(g_utf8_strlen(piece.c_str(), -1));
+  if (atk_access::InsertTextInto(node, *position, piece)) {
+    *position += static_cast<gint>(g_utf8_strlen(piece.c_str(), -1));
+  }
 }
 
 void DeleteText(AtkEditableText* text, gint from, gint to) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window core's library defines no global name of its own: everything it exports outside the system's
 # calls and image classes (win32.h, vcl.h, module_resources.h) and what a program tells assistive technology
-# (accessible.h) is in namespace core, host or test_host, so a
-# name of the program's can never collide with one of the core's.
+# (accessible.h) is in namespace core, host or test_host, so a name of the program's can never collide with
+# one of the core's.
 #   core_names_check.sh LIBRARY.a SOURCE_DIR
 set -euo pipefail
 library=$1

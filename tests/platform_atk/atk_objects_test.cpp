@@ -118,9 +118,10 @@ class AtkObjectsTest : public testing::Test {
       SetAccessibleName(p.edit, "Speed divisor");
       SetAccessibleImage(p.main, &FieldPlace, "Field", "4 gap 1 / 2 5 3");
       Events.clear();
-      for (const char* type : {"Gtk:AtkObject:state-change", "Gtk:AtkObject:property-change", "Gtk:AtkObject:children-changed",
-                               "Gtk:AtkText:text-insert", "Gtk:AtkText:text-remove", "Gtk:AtkText:text-caret-moved",
-                               "Atk:AtkWindow:activate", "Atk:AtkWindow:create", "Atk:AtkWindow:destroy"}) {
+      for (const char* type :
+           {"Gtk:AtkObject:state-change", "Gtk:AtkObject:property-change", "Gtk:AtkObject:children-changed",
+            "Gtk:AtkText:text-insert", "Gtk:AtkText:text-remove", "Gtk:AtkText:text-caret-moved",
+            "Atk:AtkWindow:activate", "Atk:AtkWindow:create", "Atk:AtkWindow:destroy"}) {
         listeners.push_back(atk_add_global_event_listener(Listen, type));
       }
     });
@@ -243,8 +244,9 @@ TEST_F(AtkObjectsTest, PlacesAreGivenInTheWindowAndOnTheScreenFromWhereTheBacken
       AtkObject* o = FrameChild(c.child);
       gint x, y, w, h;
       atk_component_get_extents(ATK_COMPONENT(o), &x, &y, &w, &h, ATK_XY_WINDOW);
+      const RECT& r = c.place;
       EXPECT_EQ(std::vector<gint>({x, y, w, h}),
-                std::vector<gint>({c.place.left, c.place.top, c.place.right - c.place.left, c.place.bottom - c.place.top}));
+                std::vector<gint>({r.left, r.top, r.right - r.left, r.bottom - r.top}));
       atk_component_get_extents(ATK_COMPONENT(o), &x, &y, &w, &h, ATK_XY_SCREEN);
       EXPECT_EQ(x, 100 + c.place.left);
       EXPECT_EQ(y, 50 + c.place.top);
@@ -284,7 +286,8 @@ TEST_F(AtkObjectsTest, ClickReachesGoAsAPersonsClickAndADisabledControlRefusesIt
   // The click took the keyboard, as a person's does.
   EXPECT_TRUE(Read<bool>(GoAt, [](AtkObject* o) { return Has(o, ATK_STATE_FOCUSED); }));
   EXPECT_TRUE(EventHeard("Gtk:AtkObject:state-change::focused", "Go", "focused=1"));
-  EXPECT_FALSE(Read<bool>(ResetAt, [](AtkObject* o) { return Has(o, ATK_STATE_ENABLED) || Has(o, ATK_STATE_FOCUSABLE); }));
+  EXPECT_FALSE(Read<bool>(ResetAt,
+                          [](AtkObject* o) { return Has(o, ATK_STATE_ENABLED) || Has(o, ATK_STATE_FOCUSABLE); }));
   EXPECT_FALSE(Read<bool>(SpeedAt, [](AtkObject* o) { return Has(o, ATK_STATE_EDITABLE); }));
   EXPECT_FALSE(Read<bool>(ResetAt, [](AtkObject* o) { return atk_action_do_action(ATK_ACTION(o), 0) != FALSE; }));
   EXPECT_FALSE(Read<bool>(SpeedAt, [](AtkObject* o) { return atk_text_set_caret_offset(ATK_TEXT(o), 1) != FALSE; }));
