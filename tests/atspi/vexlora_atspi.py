@@ -19,23 +19,16 @@ import re
 import signal
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_client import Failure, app_of, fail, wait_for  # noqa: E402
 
 TIMEOUT = 10.0
 GoalLayout = "1 2 3 / 4 5 gap"
 program = sys.argv[1]
 wayland = "--wayland" in sys.argv[2:]
-
-
-class Failure(Exception):
-    pass
-
-
-def fail(message):
-    raise Failure(message)
 
 
 # Every event the checks may wait for, as it arrived: (type, source, detail1, any_data).
@@ -44,28 +37,6 @@ events = []
 
 def on_event(event):
     events.append((event.type, event.source, event.detail1, event.any_data))
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def wait_for(condition, what, seconds=TIMEOUT):
-    """Polls condition (pumping the client's events) until it gives something true; fails after `seconds`."""
-    end = time.monotonic() + seconds
-    while True:
-        pump()
-        try:
-            got = condition()
-        except (GLib.GError, RuntimeError):
-            got = None  # an object that went away while it was read: asked again
-        if got:
-            return got
-        if time.monotonic() > end:
-            fail("waited %.0f s in vain for %s" % (seconds, what))
-        time.sleep(0.02)
 
 
 def event_seen(kind, source, since, value=None):
@@ -98,15 +69,6 @@ def click(obj):
     if action.nActions != 1 or action.getName(0) != "click":
         fail("%s %r has no single action 'click'" % (obj.getRoleName(), obj.name))
     return action.doAction(0)
-
-
-def our_app(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
 
 
 def child_with(obj, role, name=None):
@@ -310,7 +272,7 @@ def check_end(ui, process):
         fail("the program did not end after it was closed")
     if code != 0:
         fail("the program ended with %d" % code)
-    wait_for(lambda: our_app(process.pid) is None, "the program to leave the registry")
+    wait_for(lambda: app_of(process.pid) is None, "the program to leave the registry")
     survivors = subprocess.run(["pgrep", "-s", str(process.pid)], capture_output=True, text=True).stdout.split()
     if survivors:
         fail("processes of the program left running: %s" % survivors)
@@ -329,7 +291,7 @@ def main():
     process = subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT, start_new_session=True)
     ui = {"net_close": net_close}
     try:
-        app = wait_for(lambda: our_app(process.pid), "the program to join the registry")
+        app = wait_for(lambda: app_of(process.pid), "the program to join the registry")
         frame = wait_for(lambda: app.childCount > 0 and child_with(app, pyatspi.ROLE_FRAME), "its frame")
         wait_for(lambda: frame.childCount == 5, "the frame's five children")
         ui.update(app=app, frame=frame)

@@ -14,39 +14,16 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import Gio, GLib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_client import Failure, app_of, fail, wait_for  # noqa: E402
+
 TIMEOUT = 10.0
 program = sys.argv[1]
 tmp = os.environ["VEXLORA_TEST_TMP"]
-
-
-class Failure(Exception):
-    pass
-
-
-def fail(message):
-    raise Failure(message)
-
-
-def wait_for(condition, what, seconds=TIMEOUT):
-    end = time.monotonic() + seconds
-    while True:
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
-        try:
-            got = condition()
-        except (GLib.GError, RuntimeError):
-            got = None
-        if got:
-            return got
-        if time.monotonic() > end:
-            fail("waited %.0f s in vain for %s" % (seconds, what))
-        time.sleep(0.05)
 
 
 def registered_events():
@@ -61,15 +38,6 @@ def registered_events():
                           "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
     bus.close_sync(None)
     return [(entry[0], entry[1]) for entry in reply]
-
-
-def our_app(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
 
 
 def xdotool(*args):
@@ -95,7 +63,7 @@ def main():
         wait_for(lambda: any(event.startswith("Window:Activate") for _, event in registered_events()),
                  "Orca to listen for window:activate", seconds=30)
         process = subprocess.Popen([program], stdout=output, stderr=subprocess.STDOUT)
-        app = wait_for(lambda: our_app(process.pid), "the program to join the registry")
+        app = wait_for(lambda: app_of(process.pid), "the program to join the registry")
         frame = wait_for(lambda: app.childCount > 0 and app.getChildAtIndex(0), "its frame")
         wait_for(lambda: frame.childCount == 5, "the frame's five children")
         speed = frame.getChildAtIndex(3)
