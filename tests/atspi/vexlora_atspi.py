@@ -22,6 +22,8 @@ import sys
 
 import pyatspi
 
+# The shared part beside this file, imported without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_client import Failure, app_of, fail, wait_for  # noqa: E402
 
