@@ -153,11 +153,9 @@ def check_go_and_stop(ui):
     if go.name != "Stop":
         fail("Go is named %r after its action" % go.name)
     wait_for(lambda: event_seen("object:state-changed:enabled", reset, since, 0), "Reset's enabled state to go")
-    for obj in (reset, speed):
-        if has(obj, pyatspi.STATE_ENABLED) or has(obj, pyatspi.STATE_FOCUSABLE):
-            fail("%r is still enabled during a run: %s" % (obj.name, states(obj)))
-    if not has(go, pyatspi.STATE_FOCUSED):
-        fail("Go does not have the focus after its click: %s" % states(go))
+    wait_for(lambda: not any(has(o, pyatspi.STATE_ENABLED) or has(o, pyatspi.STATE_FOCUSABLE) for o in (reset, speed)),
+             "Reset and the speed box to be disabled during the run")
+    wait_for(lambda: has(go, pyatspi.STATE_FOCUSED), "Go to have the focus after its click")
     wait_for(lambda: field.description == "the tiles are moving", "the field described as moving")
     since = len(events)
     click(go)
@@ -194,8 +192,8 @@ def check_speed_text(ui):
     speed = ui["speed"]
     since = len(events)
     set_speed(ui, "1.5")
-    if not event_seen("object:text-changed:insert", speed, since):
-        fail("no text-changed event for the new speed")
+    # The text is read by a call, the event comes by itself: it may come a little after.
+    wait_for(lambda: event_seen("object:text-changed:insert", speed, since), "a text-changed event for the new speed")
     # As a person's typing leaves it: the box has the keyboard, the caret after the text.
     wait_for(lambda: has(speed, pyatspi.STATE_FOCUSED), "the speed box to have the focus")
     wait_for(lambda: speed.queryText().caretOffset == 3, "the caret after '1.5'")
@@ -245,8 +243,7 @@ def check_error_box(ui):
         fail("the alert is not modal: %s" % states(alert))
     wait_for(lambda: event_seen("window:activate", alert, since), "the alert's window:activate event")
     # Its owner takes nothing while it is up: Reset's click, queued before OK's, is lost (the title stays).
-    if has(frame, pyatspi.STATE_ENABLED):
-        fail("the frame is enabled under its message box")
+    wait_for(lambda: not has(frame, pyatspi.STATE_ENABLED), "the frame disabled under its message box")
     click(reset)
     click(ok)
     wait_for(lambda: child_with(app, pyatspi.ROLE_ALERT) is None, "the alert to go")
