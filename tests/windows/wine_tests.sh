@@ -85,7 +85,7 @@ lap "a Wine prefix made"
 # ---- The windowless tests and the trajectory ----
 # The Windows build runs the motion on the x87 type: its trajectories are checked against the recorded x87
 # runs; the software type's agreement with the hardware one is platform-independent and checked on Linux.
-for t in board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests; do
+for t in board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests worker_tests; do
   filter=-
   [ "$t" = trajectory_tests ] && filter=-*HardwareAndSoftwareTypesAgree*
   timeout 300 "$wine" "$windows_build/tests/$t.exe" --gtest_brief=1 --gtest_filter="$filter" >"$tmp/$t.log" 2>&1 ||
