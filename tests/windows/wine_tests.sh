@@ -228,6 +228,67 @@ lap "a speed that is no number"
 close_program
 lap "the program closed"
 
+# ---- Closes in the middle of runs ----
+# Closed again and again while a run goes on with Visible ticked, at the speed 1e6, at which the tiles
+# creep a pixel a second and never reach the goal: the worker is in its batches and redraws, and the
+# window's thread takes the state lock as it closes. Every close, by Alt+F4 or by the window manager's close
+# button, must end the program with exit code 0 within a second: a worker left asleep would keep it alive
+# for its 10 s limit and then end it with exit code 1.
+RANDOM=24  # the moments of the closes
+closes=24
+limit_ms=1000
+# Clicks the close button at the right end of the window manager's title bar: its buttons are squares of
+# the title bar's height, so the last one's centre is half that height from the frame's top and right edges.
+close_button() {
+  local cx cy top
+  read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }')
+  top=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  [ -n "$cx" ] && [ -n "$top" ] || fail "no frame round the window"
+  xdotool mousemove $((cx + 444 - top / 2)) $((cy - top / 2)) click 1
+}
+# What the system says of the window: the Go/Stop button's label and the title.
+go_label() { timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' | sed -n 's/^control Button "\(Go\|Stop\)" .*/\1/p'; }
+framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+times=()
+for ((i = 1; i <= closes; i++)); do
+  start_program "$windows_build/vexlora.exe"
+  within 100 framed || fail "close $i: the window manager did not frame the window"
+  within 100 picture_ok || fail "close $i: first picture: $last"
+  click "${speed[@]}"
+  xdotool key --clearmodifiers Home shift+End
+  xdotool type --delay 20 "1e6"
+  click "${go[@]}"
+  # A deal that is the goal layout itself (1 in 360) ends the run at once: deal again and go on.
+  [ "$(title)" = "Goal achieved!" ] && { click 47 24; click "${go[@]}"; }
+  [ "$(go_label)" = Stop ] && [ "$(title)" = " Vexlora" ] || fail "close $i: no run under way (title '$(title)')"
+  sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+  if ((i % 2)); then
+    how="Alt+F4"
+    timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "close $i: could not activate the window"
+    began=$(date +%s%N)
+    xdotool key --clearmodifiers alt+F4
+  else
+    how="the close button"
+    began=$(date +%s%N)
+    close_button
+  fi
+  # A watchdog ends a program that outlives its own limit for the worker; wait returns the moment it ends.
+  (sleep 15; kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
+  wait "$pid"
+  rc=$?
+  ms=$((($(date +%s%N) - began) / 1000000))
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  pid=""
+  [ "$rc" -eq 0 ] || fail "close $i ($how, during a run): exit code $rc after $ms ms"
+  [ "$ms" -le "$limit_ms" ] || fail "close $i ($how, during a run): the program took $ms ms to end"
+  times+=("$ms")
+done
+mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
+lap "$closes closes during runs, half by Alt+F4, half by the close button, each with exit code 0, in \
+${sorted[0]} to ${sorted[closes - 1]} ms (median ${sorted[closes / 2]} ms)"
+
 # ---- The installer ----
 setup=$windows_build/vexlora-$version-setup.exe
 [ -f "$setup" ] || fail "no installer $setup"
