@@ -38,10 +38,12 @@ add_executable(trajectory ${CMAKE_CURRENT_LIST_DIR}/trajectory.cpp)
 target_link_libraries(trajectory PRIVATE vexlora_motion vexlora_platform)
 # Looks at the running program's window through the system.
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
+# Draws the tile digits and a button label in the fonts the program asks for, as the system draws them.
+add_executable(glyph_probe ${CMAKE_CURRENT_LIST_DIR}/glyph_probe.cpp)
 # Not a test: the motion's steps per second, as bench/step_rate measures them on Linux.
 add_executable(step_rate ${PROJECT_SOURCE_DIR}/bench/step_rate.cpp)
 target_link_libraries(step_rate PRIVATE vexlora_motion)
-set_target_properties(board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests worker_tests trajectory window_probe
-                      step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
-add_custom_target(windows_tests ALL DEPENDS board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests worker_tests
-                  trajectory window_probe step_rate)
+set_target_properties(board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests worker_tests trajectory
+                      window_probe glyph_probe step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+add_custom_target(windows_tests ALL DEPENDS board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests
+                  worker_tests trajectory window_probe glyph_probe step_rate)

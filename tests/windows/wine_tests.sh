@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, on a virtual X server of its own with a small window manager and a Wine prefix
-# made for this run in a scratch folder: the toy's windowless tests; the fixed trajectory, bit for bit the
-# Linux build's; the real vexlora.exe driven from outside as a person would (first picture, minimise and
-# restore, Go until the goal, a speed that is no number and the system's message box, closing); and the
-# installer and its uninstaller, silently. At the end the prefix's wineserver is ended and no process is left.
+# made for this run in a scratch folder: the toy's windowless tests and the worker's; the fixed trajectory, bit
+# for bit the Linux build's; the real vexlora.exe driven from outside as a person would (first picture, the
+# digits' and labels' fonts, minimise and restore, Go until the goal, a speed that is no number and the
+# system's message box, closing, and closes in the middle of runs); and the installer and its uninstaller,
+# silently. At the end the prefix's wineserver is ended and no process is left.
 #   wine_tests.sh WINDOWS_BUILD LINUX_BUILD
 set -u
 shopt -s extglob
@@ -168,6 +169,41 @@ grep -q 'minimum size: 444 by 325' <<<"$hints" && grep -q 'maximum size: 444 by 
   fail "the window's size is not fixed: $hints"
 # The class's icon, MAINICON from the resources, is the window's icon on the desktop.
 xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)' || fail "the window shows no icon"
+# The tile digits and the labels in the fonts the program asks for: each digit as tall and as wide as the
+# system draws it in "MS Sans Serif", bold, 14 points as a character height (a font asked for by its cell
+# height instead is smaller), the label Reset as the system draws it in the controls' font. Compared by
+# their ink boxes: the height and width of the pixels darker than 100 in all three channels.
+# ink_boxes X0 Y0 X1 Y1 ...: the ink box of each region (corners included) of the last screenshot, a line each.
+ink_boxes() {
+  od -An -tu1 -v -w3 "$tmp/shot.rgb" | awk -v w="$width" -v regions="$*" '
+    BEGIN { n = split(regions, r, " ") / 4; for (k = 0; k < n; k++) { top[k] = left[k] = 1e9; bottom[k] = right[k] = -1 } }
+    $1 < 100 && $2 < 100 && $3 < 100 {
+      x = (NR - 1) % w; y = int((NR - 1) / w)
+      for (k = 0; k < n; k++) {
+        if (x < r[4 * k + 1] || y < r[4 * k + 2] || x > r[4 * k + 3] || y > r[4 * k + 4]) continue
+        if (y < top[k]) top[k] = y; if (y > bottom[k]) bottom[k] = y
+        if (x < left[k]) left[k] = x; if (x > right[k]) right[k] = x
+      }
+    }
+    END { for (k = 0; k < n; k++) print "height", bottom[k] - top[k] + 1, "width", right[k] - left[k] + 1 }'
+}
+timeout 30 "$wine" "$windows_build/tests/glyph_probe.exe" | tr -d '\r' >"$tmp/glyphs.txt"
+[ "$(grep -c '^digit ' "$tmp/glyphs.txt")" -eq 5 ] || fail "the glyph probe printed: $(cat "$tmp/glyphs.txt")"
+shoot "$wid" || fail "no screenshot"
+tile_regions=()
+for cell in 0 1 2 3 4 5; do
+  x=$((195 + cell % 3 * 40)); y=$((100 + cell / 3 * 40))
+  [ "$(rgb_at $((x + 3)) $((y + 3)))" = "$yellow" ] && tile_regions+=($((x + 1)) $((y + 1)) $((x + 38)) $((y + 38)))
+done
+[ "${#tile_regions[@]}" -eq 20 ] || fail "the first picture does not show five tiles"
+expected=$(sed -n 's/^digit [1-5] //p' "$tmp/glyphs.txt" | sort | xargs)
+shown=$(ink_boxes "${tile_regions[@]}" | sort | xargs)
+[ "$shown" = "$expected" ] ||
+  fail "the tile digits' ink boxes are '$shown', not those of the system's 14-point bold MS Sans Serif: '$expected'"
+# Inside the Reset button (10, 12, 75 x 25), clear of its edges and of the focus rectangle.
+expected=$(sed -n 's/^label Reset //p' "$tmp/glyphs.txt")
+shown=$(ink_boxes 14 16 80 32)
+[ "$shown" = "$expected" ] || fail "the label Reset's ink box is '$shown', not that of the controls' font: '$expected'"
 
 go=(47 76); visible=(20 122); speed=(47 150)
 click "${go[@]}"
