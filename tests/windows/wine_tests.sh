@@ -22,13 +22,23 @@ for tool in "$wine" "$wineserver" Xvfb openbox xdotool xwd convert unzip x86_64-
 done
 version=$(sed -n 's/^project(Vexlora VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
 
-tmp=$(mktemp -d)
+# Everything this run makes lives in its own scratch folder: the Wine prefix, and a home of its own, where
+# Wine would otherwise link the prefix's user folders to the user's and its menu builder add the installed
+# program to the user's desktop menu. Its X server takes a display that no other is using (start_xvfb), so
+# two copies of this script can run side by side on one machine.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/vexlora-wine.XXXXXX")
 server=""
 wm=""
 pid=""
+mkdir -p "$tmp/home"
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share \
+  XDG_CACHE_HOME=$tmp/home/.cache
 export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEARCH=win64
-# No .NET or HTML engine: Wine would offer to download them, and nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or HTML engine: Wine would offer to download them, and nothing here needs them. No menu entries
+# for what the installer puts into the Start menu.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No session bus: none is started for the program, whatever is installed (an address that cannot autolaunch).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 prefix_processes() {  # Wine's processes (the server, the loader and what it runs) in this run's prefix
   local p
   for p in /proc/[0-9]*; do
@@ -40,8 +50,8 @@ end_all() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   timeout 20 "$wineserver" -k >/dev/null 2>&1
   timeout 20 "$wineserver" -w >/dev/null 2>&1
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$tmp"
 }
 trap end_all EXIT
