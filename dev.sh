@@ -179,18 +179,20 @@ web_tests() {
 
 # The cross build for 64-bit ARM, whose long double is not the x87 type: the motion runs on the software
 # extended type there and its tests check it against the trajectories recorded from the x86 hardware type; the
-# program itself runs under the emulator beside the x86 program. The target's libraries are Debian's arm64
-# packages (multiarch), installed beside the native ones: each is Multi-Arch: same and takes its native twin's
-# version. What only the build machine runs (wayland-scanner, protocol files, fonts) is the native packages'.
-# The emulator uses the arm64 C library (libc6:arm64), pkg-config for the target is pkgconf:arm64's; the
-# Wayland libraries are those that a backend of the window layer may call directly.
+# program itself runs under the emulator, beside the x86 program on X11 and on weston. The target's libraries
+# are Debian's arm64 packages (multiarch), installed beside the native ones: each is Multi-Arch: same and takes
+# its native twin's version. What only the build machine runs (wayland-scanner, protocol files, fonts) is the
+# native packages'. The emulator uses the arm64 C library (libc6:arm64); pkg-config for the target is
+# pkgconf:arm64's; the Wayland libraries are those that a backend of the window layer may call, and the
+# decorations' plugin is what the program loads on Wayland.
 ARM64_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user libc6:arm64 pkgconf:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64
   libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
   libwayland-dev:arm64 libxcursor-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
+  libdecor-0-plugin-1-cairo:arm64
 )
-# The arm64 program's test on the build machine: the x86 program, an X server and a window manager to drive both.
-ARM64_TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool openbox imagemagick x11-apps x11-utils)
+# The arm64 program's tests on the build machine: the x86 program, an X server, a window manager, weston.
+ARM64_TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool openbox imagemagick x11-apps x11-utils weston)
 install_arm64() {
   local missing=() p
   for p in "${ARM64_PACKAGES[@]}"; do

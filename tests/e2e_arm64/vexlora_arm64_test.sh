@@ -4,6 +4,7 @@
 # picture is the x86 program's pixel for pixel, a run with Visible unticked reaches "Goal achieved!" and shows
 # the goal layout, a speed that is no number brings the message box, and closing the window ends it with exit
 # code 0 and no process left behind. Everything is slower under the emulator: each wait is bounded generously.
+# (The Wayland end-to-end test runs the same program on weston: see CMakeLists.txt.)
 #   vexlora_arm64_test.sh ARM64_PROGRAM X86_PROGRAM OUTDIR EMULATOR...
 #   OUTDIR receives both first pictures (first_picture_arm64.png, first_picture_x86.png) when they differ.
 set -u
@@ -69,7 +70,7 @@ same_as_x86() {
   local differing
   differing=$(compare -metric AE "$tmp/x86.png" "$tmp/arm64.png" null: 2>&1)
   [ "$differing" = 0 ] || { last="$differing pixels outside the cells differ"; return 1; }
-  [ "$(cells "$tmp/shot.rgb")" = "$x86_cells" ] || { last="the cells show other tiles than the x86 program's"; return 1; }
+  [ "$(cells "$tmp/shot.rgb")" = "$x86_cells" ] || { last="the cells differ from the x86 program's"; return 1; }
 }
 # The tick of the Visible box: black inside its white square (client 12..20, 118..126) of a new screenshot.
 unticked() {
