@@ -4,8 +4,10 @@
 //   send them itself;
 // - it keeps the build's files together in one cache named after the build, so the page starts without the
 //   network once it has been visited, and a page never mixes files of two builds.
-// The page asks for the files of its build as NAME?v=BUILD (index.html and start.js stamp that in); the
-// host's newest index.html is taken whenever the network answers, so a new build shows at the next visit.
+// The page asks for the files of its build as NAME?v=BUILD (index.html and start.js stamp that in). Pages
+// start from the cache, without waiting for the network; meanwhile the browser looks for a new service
+// worker, which is a new build: it is installed only once every one of its files is on the host as built,
+// and the visit after that starts with it.
 'use strict';
 
 const Build = {version: 'unstamped', files: {}};  // the build's version and files, stamped by web/stamp_site.mjs
@@ -73,11 +75,10 @@ function isolated(response) {
   return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
 }
 
-// The site's file that a request of this origin names, or null.
+// The site's file that a request of this origin names ('index.html' for the site's own address), or null.
 function siteFile(url) {
   if (!url.href.startsWith(scope())) return null;
-  const file = url.pathname.slice(new URL(scope()).pathname.length) || 'index.html';
-  return file;
+  return url.pathname.slice(new URL(scope()).pathname.length) || 'index.html';
 }
 
 async function fromCache(version, file) {
@@ -88,17 +89,10 @@ async function fromCache(version, file) {
 async function answer(request) {
   const url = new URL(request.url);
   const file = siteFile(url);
-  if (request.mode === 'navigate') {
-    try {
-      return isolated(await fetch(request));
-    } catch (offline) {
-      const page = file !== null ? await fromCache(Build.version, 'index.html') : null;
-      if (page) return isolated(page);
-      throw offline;
-    }
-  }
   if (file !== null) {
-    const kept = await fromCache(url.searchParams.get('v') || Build.version, file);
+    // The page itself is this build's; any other file is of the build that the request names.
+    const version = request.mode === 'navigate' ? Build.version : url.searchParams.get('v') || Build.version;
+    const kept = await fromCache(version, file);
     if (kept) return isolated(kept);
   }
   return isolated(await fetch(request));
