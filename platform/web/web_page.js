@@ -11,7 +11,7 @@
 // This desk is the one place where the page learns about the program's windows: whatever else the page wants
 // to know of them (the site's loading line, a measuring script) registers a watcher in Module.windowWatchers,
 // an object with any of created(w), titled(w), presented(w, pixels), destroyed(w); w is the desk's record
-// {id, title, width, height, ownerId, section, canvas}, pixels the 0x00BBGGRR client picture of that present
+// {id, title, width, height, ownerId, section, canvas} (width and height in program pixels), pixels the 0x00BBGGRR client picture of that present
 // (a view of the program's memory, valid during the call only).
 
 mergeInto(LibraryManager.library, {
@@ -54,13 +54,39 @@ mergeInto(LibraryManager.library, {
       return Math.round(cssPixels * dpr) / dpr;
     }
 
+    // A window's picture on its canvas at the desk's scale: the canvas holds the device pixels themselves,
+    // each program pixel drawn as a block of scale x scale, and the browser shows them one to one (a canvas
+    // of program pixels enlarged by the browser comes out uneven where a program pixel is not a whole
+    // number of CSS pixels, as at two device pixels a program pixel on a screen of ratio 3).
+    function show(w) {
+      if (w.canvas.width !== w.width * scale || w.canvas.height !== w.height * scale) {
+        w.canvas.width = w.width * scale;
+        w.canvas.height = w.height * scale;
+      }
+      const g = w.canvas.getContext('2d');
+      g.imageSmoothingEnabled = false;
+      g.drawImage(w.picture, 0, 0, w.width * scale, w.height * scale);
+    }
+
+    // Moves a window by the part of a device pixel that its picture is off the screen's pixels (borders and
+    // places in CSS pixels do not always land on them).
+    function alignToDevicePixels(w) {
+      const dpr = window.devicePixelRatio || 1;
+      const r = w.canvas.getBoundingClientRect();
+      const dx = (Math.round(r.left * dpr) - r.left * dpr) / dpr, dy = (Math.round(r.top * dpr) - r.top * dpr) / dpr;
+      if (dx !== 0) w.section.style.left = parseFloat(w.section.style.left) + dx + 'px';
+      if (dy !== 0) w.section.style.top = parseFloat(w.section.style.top) + dy + 'px';
+    }
+
     function layout() {
+      const before = scale;
       scale = chooseScale();
       const u = unit();
       document.documentElement.style.setProperty('--u', u + 'px');
       for (const w of windows.values()) {
         w.canvas.style.width = w.width * u + 'px';
         w.canvas.style.height = w.height * u + 'px';
+        if (scale !== before || w.canvas.width !== w.width * scale) show(w);
       }
       const main = windows.get(mainId);
       if (main) {
@@ -69,6 +95,7 @@ mergeInto(LibraryManager.library, {
         const outerH = (main.height + 2 * Frame.width + Frame.caption) * u;
         main.section.style.left = snap(Math.max(0, (desk.clientWidth - outerW) / 2)) + 'px';
         main.section.style.top = snap(Math.max(0, (desk.clientHeight - outerH) / 2)) + 'px';
+        alignToDevicePixels(main);
       }
       for (const w of windows.values()) {
         const owner = windows.get(w.ownerId);
@@ -76,6 +103,7 @@ mergeInto(LibraryManager.library, {
         // A dialog where the program placed it relative to its owner.
         w.section.style.left = snap(parseFloat(owner.section.style.left) + (w.x - owner.x) * u) + 'px';
         w.section.style.top = snap(parseFloat(owner.section.style.top) + (w.y - owner.y) * u) + 'px';
+        alignToDevicePixels(w);
       }
     }
     // Resizing, turning a phone and zooming all come as a resize; a zoom that keeps the CSS viewport (a
@@ -209,7 +237,8 @@ mergeInto(LibraryManager.library, {
       w.close.addEventListener('click', () => send(w.id, Input.Close));
     }
 
-    // 0x00BBGGRR pixels onto a canvas, opaque. A canvas takes no view of shared memory, so they are copied.
+    // 0x00BBGGRR pixels onto a canvas of their size, opaque. A canvas takes no view of shared memory, so
+    // they are copied.
     function paint(canvas, src, width, height) {
       const image = new ImageData(width, height);
       const dst = new Uint32Array(image.data.buffer);
@@ -258,16 +287,18 @@ mergeInto(LibraryManager.library, {
         const close = makeButton('Close', '×');
         if (!ownerId) titleBar.append(minimise);
         titleBar.append(close);
+        // The client area's picture in program pixels, and the canvas that shows it in device pixels.
+        const picture = document.createElement('canvas');
+        picture.width = width;
+        picture.height = height;
         const canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
         canvas.className = 'client';
         canvas.tabIndex = 0;
         canvas.setAttribute('role', 'img');
         canvas.setAttribute('aria-label', title.trim());
         section.append(titleBar, canvas);
-        const w = {id, title, section, titleBar, titleText, canvas, minimise, close, width, height, x, y, ownerId,
-                   minimised: false};
+        const w = {id, title, section, titleBar, titleText, picture, canvas, minimise, close, width, height, x, y,
+                   ownerId, minimised: false};
         windows.set(id, w);
         if (!ownerId && !mainId) {
           mainId = id;
@@ -309,12 +340,13 @@ mergeInto(LibraryManager.library, {
       present(id, pixels, width, height) {
         const w = windows.get(id);
         if (!w) return;
-        if (w.canvas.width !== width || w.canvas.height !== height) {
-          w.canvas.width = w.width = width;
-          w.canvas.height = w.height = height;
+        if (w.picture.width !== width || w.picture.height !== height) {
+          w.picture.width = w.width = width;
+          w.picture.height = w.height = height;
           layout();
         }
-        paint(w.canvas, pixels, width, height);
+        paint(w.picture, pixels, width, height);
+        show(w);
         tell('presented', w, pixels);
       },
 

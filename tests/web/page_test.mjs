@@ -65,8 +65,9 @@ try {
   // The first picture: the frame's red lines and the dealt tiles where the desktop draws them.
   const first = await untilFirstPicture(page, reference);
   check((await page.title()) === 'Vexlora', 'the page is titled after the main window');
-  check(first.width === ClientSize.width && first.height === ClientSize.height,
-        `the client area is 444 x 325 (${first.width} x ${first.height})`);
+  const canvasSize = await page.locator(MainCanvas).evaluate((c) => [c.width, c.height]);
+  check(first.scale === Math.round(deviceScale),
+        `the client area is 444 x 325 program pixels, ${Math.round(deviceScale)} device pixels each way (its canvas ${canvasSize.join(' x ')})`);
   check(framesField(first), 'the four red lines frame the field');
   check(at(first, PanelWidth + 98, 98) === SkyBlue && at(first, PanelWidth + 222, 182) === SkyBlue, 'sky blue around');
   const dealt = cellsShown(first, reference);

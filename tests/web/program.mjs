@@ -19,22 +19,31 @@ export function loadTiles(tilesJson) {
   return JSON.parse(readFileSync(tilesJson, 'utf8'));
 }
 
-// The main window's client area as 0x00BBGGRR values.
+// The main window's client area as 0x00BBGGRR values of its program pixels, read from the device pixels its
+// canvas shows: `scale` of them to a program pixel each way (0 when the canvas is no whole multiple of the
+// client area), each program pixel read at its block's top left.
 export async function mainPicture(page) {
-  return page.evaluate((selector) => {
+  return page.evaluate(([selector, size]) => {
     const canvas = document.querySelector(selector);
-    const {width, height} = canvas;
-    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const scale = canvas.width / size.width;
+    const whole = Number.isInteger(scale) && canvas.height === size.height * scale;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const {width, height} = size;
     const px = new Array(width * height);
-    for (let i = 0; i < px.length; ++i) px[i] = data[4 * i] | data[4 * i + 1] << 8 | data[4 * i + 2] << 16;
-    return {width, height, px};
-  }, MainCanvas);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (Math.floor(y * canvas.height / height) * canvas.width + Math.floor(x * canvas.width / width));
+        px[y * width + x] = data[i] | data[i + 1] << 8 | data[i + 2] << 16;
+      }
+    }
+    return {width, height, px, scale: whole ? scale : 0};
+  }, [MainCanvas, ClientSize]);
 }
 
 export const at = (pic, x, y) => pic.px[y * pic.width + x];
 
 export function framesField(pic) {
-  let lines = pic.width === ClientSize.width && pic.height === ClientSize.height;
+  let lines = true;
   for (let y = 0; lines && y < pic.height; ++y) {
     lines = at(pic, PanelWidth + Field.left - 1, y) === Red && at(pic, PanelWidth + Field.right, y) === Red;
   }
@@ -127,13 +136,11 @@ export function goButtonOf(pic) {
   return px.join(',');
 }
 
-export async function clickClient(page, selector, [x, y]) {
-  const canvas = page.locator(selector);
-  const box = await canvas.boundingBox();
-  const size = await canvas.evaluate((c) => [c.width, c.height]);
-  await page.mouse.click(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
+// A click on program pixel (x, y) of the main window's client area.
+export async function clickMain(page, [x, y]) {
+  const box = await page.locator(MainCanvas).boundingBox();
+  await page.mouse.click(box.x + (x + 0.5) * box.width / ClientSize.width, box.y + (y + 0.5) * box.height / ClientSize.height);
 }
-export const clickMain = (page, point) => clickClient(page, MainCanvas, point);
 
 // Records the main window's titles as they change (the page's title follows the main window's).
 export async function recordTitles(page) {

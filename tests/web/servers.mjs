@@ -91,14 +91,15 @@ export function startPlainServer(siteDir) {
 export const OtherHostName = 'vexlora-site.test';
 
 // Debian's Chromium, headless, with a profile of its own: {context, page, close()}. `options` go to the
-// context (viewport, deviceScaleFactor, isMobile, hasTouch, serviceWorkers...).
-export async function launchChromium(options = {}) {
+// context (viewport, deviceScaleFactor, isMobile, hasTouch, serviceWorkers...); `args` are Chromium's own.
+export async function launchChromium(options = {}, args = []) {
   const profile = mkdtempSync(join(tmpdir(), 'vexlora-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', `--host-resolver-rules=MAP ${OtherHostName} 127.0.0.1`],
+           '--disable-component-update', '--disable-sync', `--host-resolver-rules=MAP ${OtherHostName} 127.0.0.1`,
+           ...args],
     viewport: {width: 1024, height: 768},
     ...options,
   });
