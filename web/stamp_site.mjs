@@ -1,5 +1,5 @@
-// Finishes a built site: names the build after its files, stamps that version into index.html and the
-// service worker, and writes each text file and the WebAssembly also compressed (NAME.gz, NAME.br) for a
+// Finishes a built site: names the build after its files, stamps that version into index.html, the
+// manifest's icons and the service worker, and writes each text file and the WebAssembly also compressed (NAME.gz, NAME.br) for a
 // server that sends precompressed files (web/serve.py does).
 //   node stamp_site.mjs SITE_DIR SOURCE_DIR FILE...
 // SITE_DIR holds the FILEs of the site (the program's files, the icons and the page's static files);
@@ -24,10 +24,18 @@ for (const file of readdirSync(siteDir)) if (Compressed.test(file)) rmSync(join(
 const files = siteFiles.filter((f) => f !== 'index.html' && f !== 'service-worker.js').sort();
 const template = readFileSync(join(sourceDir, 'index.html'), 'utf8');
 const whole = createHash('sha256').update(template);
-for (const file of files) whole.update(file + '\0' + sha256(readFileSync(join(siteDir, file))) + '\0');
+// (The manifest as it was before any stamp, so that stamping a site again names it the same.)
+const unstamped = (file) => {
+  const bytes = readFileSync(join(siteDir, file));
+  return file === 'manifest.webmanifest' ? bytes.toString('utf8').replace(/\?v=[0-9a-z]+"/g, '"') : bytes;
+};
+for (const file of files) whole.update(file + '\0' + sha256(unstamped(file)) + '\0');
 const version = whole.digest('hex').slice(0, 16);
 
 writeFileSync(join(siteDir, 'index.html'), template.replaceAll('__BUILD__', version));
+// The manifest's icons too are asked for with the version, so that a browser may keep them.
+const manifest = join(siteDir, 'manifest.webmanifest');
+writeFileSync(manifest, readFileSync(manifest, 'utf8').replace(/("src": "[^"?]+)(\?v=[^"]*)?"/g, `$1?v=${version}"`));
 const cached = {};
 for (const file of [...files, 'index.html'].sort()) cached[file] = sha256(readFileSync(join(siteDir, file)));
 const worker = readFileSync(join(sourceDir, 'service-worker.js'), 'utf8');

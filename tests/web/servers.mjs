@@ -40,15 +40,22 @@ export function checker(name) {
   };
 }
 
-// web/serve.py serving siteDir: {url, stop()}.
-export function startSiteServer(siteDir) {
+// web/serve.py serving siteDir: {url, log, stop()}; with {log: true} `log` collects the requests it answered,
+// as "GET /path HTTP/1.1" status.
+export function startSiteServer(siteDir, {log = false} = {}) {
   const server = spawn('python3', [join(here, '../../web/serve.py'), '--port', '0', siteDir],
-                       {env: {...process.env, VEXLORA_SERVE_QUIET: '1'}, stdio: ['ignore', 'pipe', 'inherit']});
+                       {env: {...process.env, ...(log ? {} : {VEXLORA_SERVE_QUIET: '1'})},
+                        stdio: ['ignore', 'pipe', log ? 'pipe' : 'inherit']});
+  const lines = [];
+  if (log) createInterface({input: server.stderr}).on('line', (line) => {
+    const m = /"(GET [^"]*)" (\d+)/.exec(line);
+    if (m) lines.push(`${m[1]} ${m[2]}`);
+  });
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('serve.py did not start')), 10000);
     createInterface({input: server.stdout}).once('line', (url) => {
       clearTimeout(timer);
-      resolve({url: url.trim(), stop: () => server.kill('SIGTERM')});
+      resolve({url: url.trim(), log: lines, stop: () => server.kill('SIGTERM')});
     });
     server.once('exit', (code) => reject(new Error('serve.py ended with ' + code)));
   });
