@@ -43,9 +43,19 @@ export function checker(name) {
 // web/serve.py serving siteDir: {url, log, stop()}; with {log: true} `log` collects the requests it answered,
 // as "GET /path HTTP/1.1" status.
 export function startSiteServer(siteDir, {log = false} = {}) {
+  // In a process group of its own, ended as a whole: python3 may be a wrapper (pyenv's) that starts the
+  // interpreter as its child.
   const server = spawn('python3', [join(here, '../../web/serve.py'), '--port', '0', siteDir],
                        {env: {...process.env, ...(log ? {} : {VEXLORA_SERVE_QUIET: '1'})},
-                        stdio: ['ignore', 'pipe', log ? 'pipe' : 'inherit']});
+                        stdio: ['ignore', 'pipe', log ? 'pipe' : 'inherit'], detached: true});
+  const end = () => {
+    try {
+      process.kill(-server.pid, 'SIGTERM');
+    } catch {
+      // already gone
+    }
+  };
+  process.once('exit', end);
   const lines = [];
   if (log) createInterface({input: server.stderr}).on('line', (line) => {
     const m = /"(GET [^"]*)" (\d+)/.exec(line);
@@ -55,7 +65,7 @@ export function startSiteServer(siteDir, {log = false} = {}) {
     const timer = setTimeout(() => reject(new Error('serve.py did not start')), 10000);
     createInterface({input: server.stdout}).once('line', (url) => {
       clearTimeout(timer);
-      resolve({url: url.trim(), log: lines, stop: () => server.kill('SIGTERM')});
+      resolve({url: url.trim(), log: lines, stop: end});
     });
     server.once('exit', (code) => reject(new Error('serve.py ended with ' + code)));
   });
