@@ -17,7 +17,8 @@ const reference = loadTiles(tilesJson);
 const {check, finish} = checker('layout test');
 
 // Screens with a real device pixel ratio (Chromium's own scale factor, as a zoom or a high-density screen
-// gives it), not playwright's emulated one, whose layout does not match its own rendering to the device pixel.
+// gives it), not playwright's emulated one: with an emulated ratio Debian's Chromium 156 lays the page out in
+// device pixels that its rendering does not keep to (a canvas's device-pixel-content-box reports CSS pixels).
 const laptop = (zoom) => ({width: Math.floor(1920 / zoom), height: Math.floor(1000 / zoom), ratio: zoom});
 const phone = (width, height) => ({width, height, ratio: 3});
 // What each screen should give: device pixels per program pixel.
@@ -178,8 +179,8 @@ try {
 
   // Zoomed while it runs, as a browser's zoom does it: the page gets fewer CSS pixels of a new ratio.
   // Playwright's emulated ratio is the one that can change while the page runs, so only the size and place
-  // are checked. (An emulated ratio alone, with the page's size kept, does not tell the page's media
-  // queries, as a real change of screen does.)
+  // are checked. (In Chromium 156 an emulated ratio alone, with the page's size kept, does not tell the
+  // page's media queries, as a real change of screen does.)
   const zoomed = await launchChromium({viewport: {width: 1920, height: 1000}, deviceScaleFactor: 1});
   try {
     const {page, context} = zoomed;

@@ -58,8 +58,9 @@ const cases = {
   },
 
   async hidden(page, url) {
-    // Headless Chromium keeps every page visible: the test sets the state as the browser reports a hidden
-    // tab, and counts the pictures drawn into the main window's canvas.
+    // Headless Chromium (Debian's 156) keeps every page visible, in another tab or a minimised window too:
+    // the test sets the state as the browser reports a hidden tab, and counts the pictures drawn into the
+    // main window's canvas.
     await page.addInitScript(() => {
       let hidden = false;
       Object.defineProperty(Document.prototype, 'hidden', {get: () => hidden, configurable: true});
