@@ -35,13 +35,14 @@ const Screens = [
   {name: 'a phone in landscape (844 x 390 at 3)', options: phone(844, 390), scale: 3},
 ];
 
-// The page as the screen shows it, in device pixels: {width, height, px} with 0x00BBGGRR values, decoded
-// from a screenshot by the browser itself on a page of its own.
-async function screenPixels(context, page) {
+// Whether the screen shows the program's picture with every program pixel as a k x k block of its colour,
+// the client area starting at device pixel (x0, y0): a screenshot in device pixels, decoded and compared
+// by the browser itself on a page of its own. Null when it does, else the first device pixel that differs.
+async function unsharpPixel(context, page, picture, x0, y0, k) {
   const png = (await page.screenshot({scale: 'device'})).toString('base64');
   const decoder = await context.newPage();
   try {
-    return await decoder.evaluate(async (data) => {
+    return await decoder.evaluate(async ([data, picture, x0, y0, k]) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + data;
       await image.decode();
@@ -49,29 +50,19 @@ async function screenPixels(context, page) {
       const g = canvas.getContext('2d');
       g.drawImage(image, 0, 0);
       const rgba = g.getImageData(0, 0, canvas.width, canvas.height).data;
-      const px = new Array(canvas.width * canvas.height);
-      for (let i = 0; i < px.length; ++i) px[i] = rgba[4 * i] | rgba[4 * i + 1] << 8 | rgba[4 * i + 2] << 16;
-      return {width: canvas.width, height: canvas.height, px};
-    }, png);
+      for (let y = 0; y < picture.height * k; ++y) {
+        for (let x = 0; x < picture.width * k; ++x) {
+          const want = picture.px[Math.floor(y / k) * picture.width + Math.floor(x / k)];
+          const i = 4 * ((y0 + y) * canvas.width + x0 + x);
+          const got = rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16;
+          if (got !== want) return {x: x0 + x, y: y0 + y, got, want};
+        }
+      }
+      return null;
+    }, [png, picture, x0, y0, k]);
   } finally {
     await decoder.close();
   }
-}
-
-// Whether the screen shows the program's picture with every program pixel as a k x k block of its colour,
-// the client area starting at device pixel (x0, y0).
-function sharp(screen, picture, x0, y0, k) {
-  for (let y = 0; y < picture.height * k; ++y) {
-    for (let x = 0; x < picture.width * k; ++x) {
-      const want = picture.px[Math.floor(y / k) * picture.width + Math.floor(x / k)];
-      if (screen.px[(y0 + y) * screen.width + x0 + x] !== want) {
-        console.log(`     device pixel (${x0 + x}, ${y0 + y}) is ${screen.px[(y0 + y) * screen.width + x0 + x].toString(16)}, ` +
-                    `program pixel (${Math.floor(x / k)}, ${Math.floor(y / k)}) ${want.toString(16)}`);
-        return false;
-      }
-    }
-  }
-  return true;
 }
 
 // Checks the window's size, place and sharpness as the page now stands (the sharpness from a screenshot,
@@ -112,8 +103,9 @@ async function checkLayout(what, context, page, scale, {scrolls = false, screens
         close.x + close.width <= viewport.width && minimise.x >= 0,
         `${what}: the whole window, title bar and both buttons, is on the screen`);
   if (!screenshot) return;
-  const screen = await screenPixels(context, page);
-  check(sharp(screen, await mainPicture(page), Math.round(x0), Math.round(y0), scale), `${what}: the picture is sharp, pixel for pixel`);
+  const wrong = await unsharpPixel(context, page, await mainPicture(page), Math.round(x0), Math.round(y0), scale);
+  check(wrong === null, `${what}: the picture is sharp, pixel for pixel` + (wrong ? `: device pixel (${wrong.x}, ${wrong.y}) is ` +
+        `${wrong.got.toString(16)}, its program pixel ${wrong.want.toString(16)}` : ''));
 }
 
 // Chromium at a device pixel ratio of its own, its page resized to width x height CSS pixels.
