@@ -96,10 +96,12 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")
         self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         # A file asked for with its build's version (NAME?v=BUILD) never changes; the page itself, the service
-        # worker and the manifest are asked for again each time, and answered "not modified" when unchanged.
-        query = urllib.parse.urlsplit(self.path).query
-        versioned = any(key == "v" for key, _ in urllib.parse.parse_qsl(query))
-        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if versioned else "no-cache")
+        # worker and anything asked for without a version are asked for again each time, and answered "not
+        # modified" when unchanged.
+        url = urllib.parse.urlsplit(self.path)
+        versioned = any(key == "v" for key, _ in urllib.parse.parse_qsl(url.query))
+        page = url.path.endswith("/") or url.path.endswith(".html")
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if versioned and not page else "no-cache")
         if getattr(self, "encoding", None):
             self.send_header("Content-Encoding", self.encoding)
         self.send_header("Vary", "Accept-Encoding")
