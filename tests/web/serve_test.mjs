@@ -73,8 +73,8 @@ try {
   check(plain.headers['content-encoding'] === undefined && plain.body.equals(wasm), 'a client that takes nothing compressed gets the file as it is');
   check(plain.headers['vary'] === 'Accept-Encoding', 'the answer varies by Accept-Encoding, for caches between');
   // The service worker asks for the page with the version too: a host may have a newer page by then.
-  const page = await get(new URL('index.html?v=0', server.url), {});
-  check(page.headers['cache-control'] === 'no-cache', `the page is never kept, with a version or not (${page.headers['cache-control']})`);
+  const html = await get(new URL('index.html?v=0', server.url), {});
+  check(html.headers['cache-control'] === 'no-cache', `the page is never kept, with a version or not (${html.headers['cache-control']})`);
 } catch (e) {
   check(false, e.message);
 } finally {
