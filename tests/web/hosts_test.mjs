@@ -6,7 +6,7 @@
 //   own-headers        web/serve.py, which sends the two headers itself: the page runs without a reload
 //   not-secure         plain http at a name other than localhost: the visitor is told to use https or localhost
 //   no-service-worker  a browser window without service workers on a plain host: the visitor is told so
-import { checker, launchChromium, OtherHostName, startPlainServer, startSiteServer, until } from './servers.mjs';
+import { checker, launchChromium, OtherHostName, runCase, startPlainServer, startSiteServer, until } from './servers.mjs';
 import { loadTiles, untilFirstPicture } from './program.mjs';
 
 const [siteDir, tilesJson, which] = process.argv.slice(2);
@@ -122,10 +122,5 @@ const cases = {
   },
 };
 
-try {
-  if (!cases[which]) throw new Error('no such case: ' + which);
-  await cases[which]();
-} catch (e) {
-  check(false, e.message);
-}
+await runCase(cases, which, check);
 process.exit(finish());

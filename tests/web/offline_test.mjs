@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
-import { checker, launchChromium, startPlainServer, until } from './servers.mjs';
+import { checker, launchChromium, runCase, startPlainServer, until } from './servers.mjs';
 import { loadTiles, untilFirstPicture } from './program.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -140,12 +140,6 @@ const cases = {
   },
 };
 
-try {
-  if (!cases[which]) throw new Error('no such case: ' + which);
-  await cases[which]();
-} catch (e) {
-  check(false, e.message);
-} finally {
-  rmSync(work, {recursive: true, force: true});
-}
+await runCase(cases, which, check);
+rmSync(work, {recursive: true, force: true});
 process.exit(finish());

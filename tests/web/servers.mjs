@@ -40,6 +40,17 @@ export function checker(name) {
   };
 }
 
+// Runs the case named `which` of a test's table of cases, each an async function given `args`; a case that
+// throws, or one that is not in the table, counts as one failed check.
+export async function runCase(cases, which, check, ...args) {
+  try {
+    if (!cases[which]) throw new Error('no such case: ' + which);
+    await cases[which](...args);
+  } catch (e) {
+    check(false, e.message);
+  }
+}
+
 // web/serve.py serving siteDir: {url, log, stop()}; with {log: true} `log` collects the requests it answered,
 // as "GET /path HTTP/1.1" status.
 export function startSiteServer(siteDir, {log = false} = {}) {

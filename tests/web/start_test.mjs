@@ -6,7 +6,7 @@
 //            words a visitor understands, with "Start again", which starts it anew
 //   hidden   while the page is hidden nothing is drawn; the motion goes on, and the newest picture is
 //            shown when the page is visible again
-import { checker, launchChromium, startSiteServer, until } from './servers.mjs';
+import { checker, launchChromium, runCase, startSiteServer, until } from './servers.mjs';
 import { Controls, MainCanvas, clearSpeed, clickMain, loadTiles, mainPicture, untilFirstPicture } from './program.mjs';
 
 const [siteDir, tilesJson, which] = process.argv.slice(2);
@@ -105,13 +105,7 @@ const cases = {
 
 const {url, stop} = await startSiteServer(siteDir);
 const browser = await launchChromium();
-try {
-  if (!cases[which]) throw new Error('no such case: ' + which);
-  await cases[which](browser.page, url);
-} catch (e) {
-  check(false, e.message);
-} finally {
-  await browser.close();
-  stop();
-}
+await runCase(cases, which, check, browser.page, url);
+await browser.close();
+stop();
 process.exit(finish());
