@@ -65,9 +65,10 @@ bool Open(std::string* error) {
   return true;
 }
 
-void Close() {
+const char* Close() {
   for (auto& [id, w] : windows) delete w;
   windows.clear();
+  return nullptr;
 }
 
 void ScreenSize(int* width, int* height) {
