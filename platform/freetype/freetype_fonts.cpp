@@ -100,7 +100,10 @@ struct ConfigRelease {
     std::lock_guard lock(sys.mutex);
     if (sys.config) {
       // The process's configuration is let go of as well, so that it is freed unless another user still holds
-      // it: an empty one, which fontconfig builds without reading anything, takes its place.
+      // it: an empty one, which fontconfig builds without reading anything, takes its place. A workaround:
+      // fontconfig 2.14.1 (Debian 12) has no call that gives up the process's configuration for one user only;
+      // FcFini frees it under every other user too (fontconfig work item 448,
+      // https://gitlab.freedesktop.org/fontconfig/fontconfig/-/work_items/448).
       if (FcConfig* empty = FcConfigCreate()) {
         FcConfigSetCurrent(empty);
         FcConfigDestroy(empty);
