@@ -86,11 +86,15 @@ TEST(TemplateBackend, TheToyShowsItsFirstPictureAndEndsWithZeroWhenItsWindowIsCl
   static const core::Backend table = WatchedTemplate();
   auto program = std::async(std::launch::async, [] { return RunOnBackend(table, FreetypeFonts()); });
 
-  // The first complete picture: the frame and the dealt field, as on any backend.
+  // The first complete picture: the frame and the dealt field, as on any backend. Checked on a copy: the
+  // field's check takes the game state's lock, which the worker holds while it draws into the window.
   const auto firstPicture = [] {
-    std::lock_guard<std::mutex> lock(watched.lock);
-    return watched.lastFrame.width > 0 && CheckFrameBackground(watched.lastFrame).empty() &&
-           CheckDealtField(watched.lastFrame).empty();
+    TClientPicture frame;
+    {
+      std::lock_guard<std::mutex> lock(watched.lock);
+      frame = watched.lastFrame;
+    }
+    return frame.width > 0 && CheckFrameBackground(frame).empty() && CheckDealtField(frame).empty();
   };
   ASSERT_TRUE(WaitFor(firstPicture));
   HWND main;

@@ -26,7 +26,7 @@ bool InputWaitingLocked(const ThreadQueue& q);
 // A loop's quiet point: nothing queued, nothing to paint, everything drawn presented; caller holds
 // LayerLock(). What a test waits for before it looks at the screen.
 void NoteQuietPointLocked();
-// Drops every queued event and starts the counts afresh; caller holds LayerLock().
+// Drops every queued event and starts the counts afresh (tests, with no loop running); caller holds LayerLock().
 void ForgetInputLocked();
 
 }  // namespace core
