@@ -70,9 +70,10 @@ bool Open(std::string* error) {
   return true;
 }
 
-void Close() {
+const char* Close() {
   for (auto& [id, w] : windows) delete w;
   windows.clear();
+  return nullptr;
 }
 
 void ScreenSize(int* width, int* height) { vexlora_page_screen_size(width, height); }
