@@ -6,6 +6,7 @@
 #include "platform/core/accessibility.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
+#include "platform/core/windows/class_table.h"
 #include "platform/core/windows/window_record.h"
 
 namespace core {
@@ -108,8 +109,7 @@ void PaintCheckBox(HWND hWnd, Surface& s, const ButtonState& st) {
   }
 }
 
-}  // namespace
-
+// The class's paint function; called with the picture's guard held.
 void PaintButton(HWND hWnd, Surface& s) {
   const ButtonState& st = ButtonStateOf(hWnd);
   if (LooksLikePushButton(hWnd)) {
@@ -117,6 +117,17 @@ void PaintButton(HWND hWnd, Surface& s) {
   } else {
     PaintCheckBox(hWnd, s, st);
   }
+}
+
+}  // namespace
+
+AccessRole ButtonRole(DWORD style) {
+  const DWORD type = style & BS_TYPEMASK;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ? AccessRole::CheckBox : AccessRole::PushButton;
+}
+
+void RegisterButtonClass() {
+  RegisterSystemClass("BUTTON", {ButtonProc, PaintButton, nullptr, nullptr, ButtonRole});
 }
 
 LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -2,21 +2,20 @@
 // program's own calls for what its windows' texts do not say (platform/accessible.h).
 #include "platform/core/accessibility.h"
 
-#include <mutex>
-
 #include "platform/accessible.h"
 #include "platform/core/active_backend.h"
-#include "platform/core/controls/message_box.h"
-#include "platform/core/threads/cross_thread_calls.h"
-#include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/desktop_scale.h"
 #include "platform/core/windows/latin1.h"
+#include "platform/core/windows/send_message.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
 namespace {
 
-void Send(const AccessNote& note) { ChosenBackend().noteAccessible(note); }
+void Send(const AccessNote& note) {
+  if (const auto noteAccessible = ChosenBackend().noteAccessible) noteAccessible(note);
+}
 
 AccessNote NoteFor(AccessChange change, HWND window) {
   AccessNote note;
@@ -30,27 +29,12 @@ AccessBox Scaled(int x, int y, int width, int height) {
   return {x * scale, y * scale, width * scale, height * scale};
 }
 
-AccessRole RoleOf(HWND w) {
-  switch (w->kind) {
-    case WindowKind::Button: {
-      const DWORD type = w->style & BS_TYPEMASK;
-      return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ? AccessRole::CheckBox : AccessRole::PushButton;
-    }
-    case WindowKind::Edit:
-      return AccessRole::Entry;
-    case WindowKind::Custom:
-      break;
-  }
-  if (w->parent != nullptr) return AccessRole::Pane;
-  return w->proc == MessageBoxProc ? AccessRole::Alert : AccessRole::Frame;
-}
-
 }  // namespace
 
 void NoteCreated(HWND window) {
   AccessNote note = NoteFor(AccessChange::Created, window);
   note.parent = window->parent;
-  note.role = RoleOf(window);
+  note.role = window->accessRole;
   note.text = Latin1ToUtf8(window->text);
   note.on = window->enabled.load();
   if (window->parent == nullptr) {
@@ -134,7 +118,7 @@ BOOL SetAccessibleName(HWND window, const char* name) {
     note.change = AccessChange::Name;
     note.window = window;
     note.text = Latin1ToUtf8(text);
-    ChosenBackend().noteAccessible(note);
+    Send(note);
     return static_cast<LRESULT>(TRUE);
   }));
 }

@@ -2,8 +2,10 @@
 #include <mutex>
 
 #include "platform/core/accessibility.h"
-#include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/threads/thread_queue.h"
+#include "platform/core/windows/send_message.h"
+#include "platform/core/windows/window_table.h"
 
 using namespace core;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
@@ -15,10 +16,6 @@ namespace core {
 
 struct NativeWindow;
 struct ThreadQueue;
-
-// Which procedure draws and drives a window: the program's own (or the layer's message box), or one of the
-// layer's controls.
-enum class WindowKind { Custom, Button, Edit };
 
 // Private state of a window the layer drives itself (a control, a message box); window's thread only.
 struct ControlState {
@@ -32,8 +29,7 @@ using ControlPaint = void (*)(PlatformWindow* control, Surface& picture);
 
 struct PlatformWindow {
   // Fixed at creation; read anywhere without the lock.
-  WindowKind kind = WindowKind::Custom;
-  ControlPaint paint = nullptr;  // a control's, from its class; null for every other window
+  ControlPaint paint = nullptr;  // a control's, from its class: the layer draws it; null for every other window
   WNDPROC proc = nullptr;
   DWORD style = 0;
   int id = 0;
@@ -43,6 +39,7 @@ struct PlatformWindow {
   ThreadQueue* queue = nullptr;  // the queue of the thread that created it
   HBRUSH background = nullptr;
   HICON icon = nullptr;
+  AccessRole accessRole = AccessRole::Frame;  // from its class and style
   int x = 0, y = 0, width = 0, height = 0;  // outer rectangle; a child's is relative to its parent's client
   int surfaceX = 0, surfaceY = 0;           // a child's top-left inside the top-level client surface
   int clientW = 0, clientH = 0;             // client size while not minimised
