@@ -34,7 +34,8 @@ void Close();
 void Note(const core::AccessNote& note);
 
 // Before the backend's poll(): appends the bridge's descriptors to `fds` and returns the timeout to use,
-// timeoutMs or shorter (-1: none). AfterWait gets those same entries back, with what poll() set in them.
+// timeoutMs or shorter (-1: none); the first call brings the bridge up, a few round trips on the bus.
+// AfterWait gets those same entries back, with what poll() set in them, and serves what they brought.
 int BeforeWait(std::vector<pollfd>* fds, int timeoutMs);
 void AfterWait(const pollfd* fds, std::size_t count);
 // Serves what the bridge has ready without blocking: for a backend that returns from its wait at once.

@@ -155,9 +155,9 @@ void WaitForEvents(int timeoutMs) {
   timeoutMs = atk_access::BeforeWait(&fds, timeoutMs);
   while (poll(fds.data(), fds.size(), timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {
   }
-  atk_access::AfterWait(fds.data() + 2, fds.size() - 2);
   const bool readable = fds[1].revents != 0;
   if (system != nullptr) system->finishRead(readable);
+  atk_access::AfterWait(fds.data() + 2, fds.size() - 2);
   if (fds[0].revents != 0) sdl_wake::Clear();
   // A wake alone returns at once; a look for SDL's own work needs the pump.
   if (readable || (system != nullptr && system->pumpAfterEveryWait && fds[0].revents == 0)) DrainSdl();
