@@ -5,6 +5,7 @@
 #include "platform/atk/access_atk.h"
 
 #include <atk-bridge.h>
+#include <atspi/atspi.h>
 
 #include <thread>
 
@@ -55,7 +56,11 @@ void StartBridge() {
   m.phase = Phase::Off;  // whatever happens, this is tried once
   if (!OwnMainContext()) return TakeDown();
   const GLogFunc before = g_log_set_default_handler(Quiet, nullptr);
-  const int started = atk_bridge_adaptor_init(nullptr, nullptr);
+  // The bridge of at-spi2-core 2.46 loses two strings when it cannot reach the bus (fixed in 2.55.0, commit
+  // c31241af, "Fix leaks in atk_bridge_adaptor_init when D-Bus connection fails"): libatspi's own look-up
+  // comes first, and the bridge then takes the connection it keeps.
+  const bool reached = atspi_get_a11y_bus() != nullptr;
+  const int started = reached ? atk_bridge_adaptor_init(nullptr, nullptr) : -1;
   g_log_set_default_handler(before, nullptr);
   if (started != 0) return TakeDown();
   m.phase = Phase::Bridged;

@@ -38,14 +38,17 @@ bool EnvSet(const char* name) {
 
 // Hints that keep the program small and well-mannered: software presentation (no OpenGL context, its
 // threads and its vsync wait), our own SIGINT/SIGTERM handling, no SDL_QUIT of its own when the last
-// window closes (the close box already arrives as a window event), and a desktop that may still compose
-// and blank the screen as usual.
+// window closes (the close box already arrives as a window event), a desktop that may still compose
+// and blank the screen as usual, and a click that brings a window to the front and also reaches it, as on
+// Windows (SDL's X11 driver drops a click that comes within 10 ms of the window's focus, which under a
+// click-to-focus window manager is the very click that gave it the focus).
 void SetHints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // SDL reads these from the environment only (else it takes the program's file name); a user's own wins.
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);

@@ -102,11 +102,18 @@ def main():
             orca.wait()
     with open(log) as f:
         said = f.read()
-    for utterance, what in (("SPEECH OUTPUT: ' Vexlora frame.'", "the window by its title"),
-                            ("SPEECH OUTPUT: 'Reset push button.'", "the focused button"),
-                            ("CONSUME ATSPI_KEY_PRESSED_EVENT: '+'", "Orca taking its own key")):
-        if utterance not in said:
-            print("FAIL: Orca's log lacks %s (%s)" % (utterance, what), flush=True)
+    # Orca presents the newest focus it has heard of: Reset, where the focus starts, or the speed box when the
+    # click came before Orca had got to Reset (its own events come in their own time).
+    focus = ("SPEECH OUTPUT: 'Reset push button.'", "SPEECH OUTPUT: 'Speed divisor entry.'", "SPEECH OUTPUT: '0,5'")
+    for utterances, what in ((("SPEECH OUTPUT: ' Vexlora frame.'",), "the window by its title"),
+                             (focus, "the control that has the focus"),
+                             (("CONSUME ATSPI_KEY_PRESSED_EVENT: '+'",), "Orca taking its own key")):
+        utterance = " or ".join(utterances)
+        if not any(u in said for u in utterances):
+            print("FAIL: Orca's log lacks %s (%s); it has:" % (utterance, what), flush=True)
+            for line in said.splitlines():
+                if "SPEECH OUTPUT" in line or "CONSUME ATSPI" in line:
+                    print("  " + line, flush=True)
             return 1
     print("ok: Orca named the window and the focus, and took its own key", flush=True)
     return 0
