@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "board/game_state.h"
-#include "board/real.h"
+#include "extended/real.h"
 #include "motion/step_motion.h"
 #include "platform/win32.h"
 

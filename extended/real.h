@@ -7,7 +7,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "board/soft_extended.h"
+#include "extended/soft_extended.h"
 
 #if defined(VEXLORA_SOFT_EXTENDED) || !(defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64)
 using Real = SoftExtended;

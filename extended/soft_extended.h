@@ -5,9 +5,9 @@
 #include <concepts>
 #include <cstdint>
 
-#include "board/soft_extended_arith.h"
-#include "board/soft_extended_compare.h"
-#include "board/soft_extended_convert.h"
+#include "extended/soft_extended_arith.h"
+#include "extended/soft_extended_compare.h"
+#include "extended/soft_extended_convert.h"
 
 // Stored as the x87 keeps it in memory: a 64-bit significand with an explicit integer bit (bit 63), then the
 // sign (bit 15) and the biased exponent (bias 16383). Every result is the exact result rounded once to 64

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace soft_extended {
 

@@ -1,7 +1,7 @@
 // Ordering of extended values: by value, zeros of either sign equal, NaNs and refused encodings unordered.
 #pragma once
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace soft_extended {
 
