@@ -13,7 +13,7 @@ add_executable(board_tests
 target_link_libraries(board_tests PRIVATE vexlora_board vexlora_decimal gtest_main)
 target_include_directories(board_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(soft_extended_tests ${_tests}/extended/soft_extended_test.cpp
-               ${_tests}/extended/decimal_to_extended_test.cpp)
+               ${_tests}/extended/soft_extended_fixed_test.cpp ${_tests}/extended/decimal_to_extended_test.cpp)
 target_link_libraries(soft_extended_tests PRIVATE vexlora_extended vexlora_decimal gtest_main)
 target_include_directories(soft_extended_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(motion_tests
