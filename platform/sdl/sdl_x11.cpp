@@ -1,6 +1,5 @@
-// How a window is shown on X11: through SDL's window surface, which is shared memory with the server; how the
-// window's thread waits on the X connection; the dialog hints SDL does not give; windows of ours that another
-// client destroyed, and X errors as one line each.
+// What SDL leaves to us on X11: the lost connection, X errors as one line each, windows of ours that another
+// client destroyed, and the connection the window's thread waits on.
 #include "platform/sdl/sdl_x11.h"
 
 #include <unistd.h>
@@ -22,10 +21,6 @@
 #include "platform/sdl/sdl_x11_request.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
-
-using core::NativeWindow;
-using core::PlatformIcon;
 
 namespace {
 
@@ -39,8 +34,6 @@ std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client de
 bool takenDownSinceReport = false;     // one of those was taken down since the held-back errors were looked at
 std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
 std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
-
-void ReportHeldBackErrors();
 
 bool Ours(XID resource) {
   std::lock_guard<std::mutex> lock(windowsLock);
@@ -81,22 +74,33 @@ int OnXError(Display* display, XErrorEvent* error) {
 // threads or on the dead connection.
 int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 
-// A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
-bool Opened(std::string*) {
-  host::SetDesktopScale(sdl_x11_desktop::ReadScale());
-  return true;
+}  // namespace
+
+namespace sdl_x11 {
+
+void WatchForLostDisplay() {
+  XSetIOErrorHandler(OnLostDisplay);
+  // SDL keeps this one as the handler its own hands errors on to.
+  XSetErrorHandler(OnXError);
 }
 
-// Every window is gone: what SDL asked of them while they went is reported as after any events.
+// SDL keeps its connection to itself until a window exists; what the server says to every client comes with a
+// short one of our own. The desktop's scale: a Wayland compositor enlarges a window that does not say it
+// handles scaling itself, on X11 we do it.
+void Opened() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  host::SetDesktopScale(sdl_x11_desktop::ScaleFromResources(XResourceManagerString(display)));
+  sdl_x11_request::LearnExtensions(display);
+  XCloseDisplay(display);
+}
+
 void Closing() {
-  ReportHeldBackErrors();
+  AfterEvents();
   xDisplay = nullptr;
 }
 
-Uint32 WindowFlags() { return 0; }
-
-// Remembers the connection, and the window as one of ours.
-bool Attach(NativeWindow* w) {
+bool Attach(SdlWindow* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -110,11 +114,8 @@ bool Attach(NativeWindow* w) {
   return xDisplay != nullptr;
 }
 
-bool SetIcons(SDL_Window* window, const PlatformIcon& icon) { return sdl_x11_desktop::SetIcons(window, icon); }
-
-// A window of ours that another client destroyed (XDestroyWindow, as `xdotool windowclose` or a window
-// manager gone wrong do). A window we destroy ourselves is no longer SDL's by the time its DestroyNotify is
-// read.
+// A window we destroy ourselves is no longer SDL's by the time its DestroyNotify is read: only one SDL still
+// knows was destroyed by another client.
 Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != DestroyNotify) return 0;
   const Window gone = msg.msg.x11.event.xdestroywindow.window;
@@ -127,31 +128,26 @@ Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
   return 0;
 }
 
-// SDL first hides a window it takes for shown and waits for its UnmapNotify; a window another client
-// destroyed sends none any more, and SDL, asking the dead window, may well take it for shown. Such a window
-// gets one in Xlib's queue, which ends that wait at once (or is dropped later as news of a window SDL no
-// longer knows).
-void BeforeDestroy(NativeWindow* w) {
-  {
-    std::lock_guard<std::mutex> lock(windowsLock);
-    const bool destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id) != destroyedWindows.end();
-    if (xDisplay == nullptr || !destroyed) return;
+void TakeDown(SdlWindow* w) {
+  SDL_DestroyWindow(w->window);
+  std::unique_lock<std::mutex> lock(windowsLock);
+  const auto destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id);
+  if (destroyed != destroyedWindows.end()) {
+    destroyedWindows.erase(destroyed);
+    takenDownSinceReport = true;
+    lock.unlock();
+    // The errors SDL's questions to the dead window and its frame earn come now, while they are explained;
+    // after them, the errors of other windows are reported again.
+    if (xDisplay != nullptr) XSync(xDisplay, False);
+    lock.lock();
   }
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XEvent unmap{};
-  unmap.xunmap.type = UnmapNotify;
-  unmap.xunmap.display = xDisplay;
-  unmap.xunmap.event = info.info.x11.window;
-  unmap.xunmap.window = info.info.x11.window;
-  XPutBackEvent(xDisplay, &unmap);
+  std::erase_if(ourWindows, [w](const auto& ours) { return ours.second == w->id; });
 }
 
 // The window errors that came with the events just handled, unless a window of ours that another client
 // destroyed is still about or was taken down since (SDL's questions to the dead window and its frame then end
 // in such errors).
-void ReportHeldBackErrors() {
+void AfterEvents() {
   std::lock_guard<std::mutex> lock(windowsLock);
   if (destroyedWindows.empty() && !takenDownSinceReport) {
     for (const std::string& line : heldBack) WriteLine(line);
@@ -160,115 +156,12 @@ void ReportHeldBackErrors() {
   takenDownSinceReport = false;
 }
 
-// Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
-// gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no
-// minimise or maximise box). Before the first map both are plain properties, which the window manager reads
-// when it takes the window.
-void MarkDialog(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* d = info.info.x11.display;
-  const Window w = info.info.x11.window;
-  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-  const Atom modal = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
-  XChangeProperty(d, w, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&modal), 1);
-  // The Motif hints: flags (functions and decorations given), functions (move, close), decorations (border,
-  // title, window menu), input mode, status.
-  const long motif[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
-  const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(d, w, hints, hints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
-}
-
-// X11 takes the dialog's kind from properties read at the first map (SDL_SetWindowModalFor came before it).
-void ShownAsDialog(NativeWindow*, NativeWindow*) {}
-
-SDL_Window* ReuseDialog(const char*, int, int) { return nullptr; }
-
-void TakeDown(NativeWindow* w) {
-  BeforeDestroy(w);
-  SDL_DestroyWindow(w->window);
-  std::unique_lock<std::mutex> lock(windowsLock);
-  const auto destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id);
-  if (destroyed == destroyedWindows.end()) return;
-  destroyedWindows.erase(destroyed);
-  takenDownSinceReport = true;
-  lock.unlock();
-  // The errors SDL's questions to the dead window and its frame earn come now, while they are explained;
-  // after them, the errors of other windows are reported again.
-  if (xDisplay != nullptr) XSync(xDisplay, False);
-}
-
-std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format) {
-  SDL_Surface* target = SDL_GetWindowSurface(w->window);
-  if (target == nullptr || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) return nullptr;
-  *width = target->w;
-  *height = target->h;
-  *pitch = target->pitch;
-  *format = target->format->format;
-  return static_cast<std::uint8_t*>(target->pixels);
-}
-
-void ShowFrame(NativeWindow* w) {
-  SDL_Surface* target = SDL_GetWindowSurface(w->window);
-  if (target == nullptr) return;
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurface(w->window);
-}
-
-// The window surface still holds the last frame: it is shown again at once, before the core repaints.
-void Exposed(NativeWindow* w) {
-  if (w->hasFrame) SDL_UpdateWindowSurface(w->window);
-}
-
-void CommitAfterConfigure(NativeWindow*) {}
-
 int ConnectionFd() { return xDisplay != nullptr ? ConnectionNumber(xDisplay) : -1; }
 
-// Xlib may already hold events that SDL has not taken yet: they would wait for the next one on the socket.
-bool PrepareRead() {
+bool FlushedAndNothingQueued() {
   if (xDisplay == nullptr) return true;
   XFlush(xDisplay);
   return XEventsQueued(xDisplay, QueuedAlready) == 0;
 }
-
-void FinishRead(bool) {}
-
-int PumpWithin() { return -1; }
-
-// Xlib reports the loss itself (WatchForLostDisplay).
-bool Lost() { return false; }
-
-}  // namespace
-
-namespace sdl_x11 {
-
-void WatchForLostDisplay() {
-  XSetIOErrorHandler(OnLostDisplay);
-  // SDL keeps this one as the handler its own hands errors on to.
-  XSetErrorHandler(OnXError);
-}
-
-const WindowSystem system{.opened = Opened,
-                          .closing = Closing,
-                          .windowFlags = WindowFlags,
-                          .attach = Attach,
-                          .setIcons = SetIcons,
-                          .markDialog = MarkDialog,
-                          .shownAsDialog = ShownAsDialog,
-                          .reuseDialog = ReuseDialog,
-                          .takeDown = TakeDown,
-                          .destroyedElsewhere = DestroyedElsewhere,
-                          .frameToFill = FrameToFill,
-                          .showFrame = ShowFrame,
-                          .exposed = Exposed,
-                          .commitAfterConfigure = CommitAfterConfigure,
-                          .connectionFd = ConnectionFd,
-                          .prepareRead = PrepareRead,
-                          .finishRead = FinishRead,
-                          .pumpWithin = PumpWithin,
-                          .pumpAfterEveryWait = false,
-                          .lost = Lost,
-                          .afterEvents = ReportHeldBackErrors};
 
 }  // namespace sdl_x11

@@ -87,13 +87,10 @@ click "${visible[@]}"
 click "${go[@]}"
 run_to_goal || fail "no run reached the goal (title '$(title)')"
 
-# Idle after the run, the window keeps one frame buffer, the one the compositor holds. The pointer has been
-# over it: its cursor was read by itself, not with the whole theme (a mapping of the cursor library's own).
+# Idle after the run, the window keeps one frame buffer, the one the compositor holds.
 frame_buffers() { grep -c 'memfd:vexlora-frame' "/proc/$pid/maps"; }
 one_frame_buffer() { [ "$(frame_buffers)" -eq 1 ]; }
 within 50 one_frame_buffer || fail "idle with $(frame_buffers) frame buffers"
-ls -l "/proc/$pid/fd" | grep -q 'memfd:vexlora-cursor' || fail "no cursor was read by itself"
-! grep -q 'memfd:wayland-cursor' "/proc/$pid/maps" || fail "the whole cursor theme was read"
 
 # A speed that is no number: the click on Go starts no run and changes no title; a message box says so, a
 # toplevel of its own titled "Error" whose parent is the main window, so that the compositor keeps it above

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/desktop/desktop_backend.h"
 #include "platform/win32.h"
 #include "tests/platform_sdl/delayed_trigger.h"
 
@@ -30,7 +30,7 @@ BENCHMARK(BM_PostToGetMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  core::UseBackend(SdlBackend());
+  core::UseBackend(DesktopBackend());
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_BTNFACE + 1));

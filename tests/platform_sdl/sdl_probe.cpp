@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/desktop/desktop_backend.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
@@ -86,7 +86,7 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-  core::UseBackend(SdlBackend());
+  core::UseBackend(DesktopBackend());
   PaintBlock();
   WNDCLASSA wc{};
   wc.lpfnWndProc = MainWndProc;
