@@ -148,7 +148,7 @@ void Press(std::uint32_t code) {
   WaylandWindow* target = KeyTarget();
   if (target == nullptr || keyState == nullptr) return;
   const xkb_keycode_t keycode = code + 8;  // xkb's codes are evdev's offset by 8
-  const WPARAM vk = wayland_keys::VirtualKeyOf(xkb_state_key_get_one_sym(keyState, keycode), code);
+  const WPARAM vk = wayland_keys::VirtualKeyOf(keyState, code);
   const unsigned mods = Modifiers();
   if (vk != 0) Queue(target, InputKind::KeyDown, 0, 0, vk, mods);
   char text[16] = "";
@@ -196,7 +196,7 @@ void OnKey(void*, wl_keyboard*, uint32_t serial, uint32_t, uint32_t code, uint32
   if (code == repeatingKey) StopRepeat();
   WaylandWindow* target = KeyTarget();
   if (target == nullptr || keyState == nullptr) return;
-  const WPARAM vk = wayland_keys::VirtualKeyOf(xkb_state_key_get_one_sym(keyState, code + 8), code);
+  const WPARAM vk = wayland_keys::VirtualKeyOf(keyState, code);
   if (vk != 0) Queue(target, InputKind::KeyUp, 0, 0, vk, Modifiers());
 }
 void OnModifiers(void*, wl_keyboard*, uint32_t serial, uint32_t depressed, uint32_t latched, uint32_t locked,

@@ -22,7 +22,8 @@ char LetterAt(std::uint32_t code) {
 
 }  // namespace
 
-WPARAM VirtualKeyOf(xkb_keysym_t symbol, std::uint32_t evdevCode) {
+WPARAM VirtualKeyOf(xkb_state* state, std::uint32_t evdevCode) {
+  const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state, evdevCode + 8);  // xkb's codes are evdev's + 8
   // Letters follow the keyboard layout, as the label on the key says; a layout without Latin letters still
   // gives Ctrl+C and friends by the key's position.
   if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return 'A' + (symbol - XKB_KEY_a);

@@ -10,7 +10,8 @@
 
 namespace wayland_keys {
 
-// 0 for a key the layer does not know.
-WPARAM VirtualKeyOf(xkb_keysym_t symbol, std::uint32_t evdevCode);
+// The key with this evdev code, as the keyboard state's layout and modifiers make it; 0 for a key the layer does
+// not know.
+WPARAM VirtualKeyOf(xkb_state* state, std::uint32_t evdevCode);
 
 }  // namespace wayland_keys

@@ -6,7 +6,7 @@
 # read from weston's protocol log, where every title the program sets arrives, each on its window's toplevel.
 set -u
 program=$1
-for tool in Xvfb weston xdotool xwd convert; do
+for tool in Xvfb weston xdotool xwd convert compare xcursorgen; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -27,6 +27,15 @@ source "$(dirname "$0")/../vexlora_picture.sh"
 start_xvfb "$weston_screen" || fail "Xvfb did not start"
 start_weston || fail "weston did not start"
 
+# A cursor theme of the test's own, so that what the pointer shows is known whatever themes the machine has:
+# an arrow of four blocks of colour (one of them short), its hotspot at (5, 7).
+hotspot=(5 7)
+convert -size 24x24 xc:none -fill '#ff0000' -draw 'rectangle 0,0 11,11' -fill '#00ff00' -draw 'rectangle 12,0 23,11' \
+  -fill '#0000ff' -draw 'rectangle 0,12 11,23' -fill '#ffffff' -draw 'rectangle 12,12 23,17' "$tmp/arrow.png" &&
+  mkdir -p "$tmp/icons/vexlora-test/cursors" &&
+  (cd "$tmp" && echo "24 ${hotspot[0]} ${hotspot[1]} arrow.png" | xcursorgen - icons/vexlora-test/cursors/left_ptr) ||
+  fail "could not make the test's cursor theme"
+
 # Under AddressSanitizer the leak scan is left out here: SDL's Wayland driver and the decorations' cairo
 # plugin, with its own font set-up, keep allocations for the life of the process, without frame pointers to
 # tell them apart. The X11 runs scan the same program.
@@ -35,7 +44,7 @@ launch() {
   xdotool mousemove --window "$weston_window" 2 765
   log_start=$(($(wc -l <"$tmp/weston.log") + 1))
   env -u DISPLAY WAYLAND_DISPLAY="$wayland" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$program" >"$tmp/out" 2>&1 &
+    XCURSOR_PATH="$tmp/icons" XCURSOR_THEME=vexlora-test XCURSOR_SIZE=24 "$program" >"$tmp/out" 2>&1 &
   pid=$!
 }
 # The first complete picture, wherever weston placed the window.
@@ -81,6 +90,21 @@ last="no screenshot"
 within 100 picture_ok || fail "first picture: $last"
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
 grep -q 'set_app_id("vexlora")' "$tmp/weston.log" || fail "the app id is not vexlora"
+
+# Over the window the pointer is the theme's arrow, pixel for pixel, its hotspot where the pointer is (the
+# arrow laid over the sky blue it hides).
+pointer=(250 300)
+convert "$tmp/arrow.png" -background 'rgb(166,202,240)' -flatten "$tmp/arrow_on_sky.png"
+arrow_shown() {
+  shoot "$weston_window" &&
+    convert "xwd:$tmp/shot.xwd" -crop "24x24+$((ox + pointer[0] - hotspot[0]))+$((oy + pointer[1] - hotspot[1]))" +repage \
+      "$tmp/under_pointer.png" &&
+    [ "$(compare -metric AE "$tmp/under_pointer.png" "$tmp/arrow_on_sky.png" null: 2>&1)" = 0 ]
+}
+xdotool mousemove --window "$weston_window" $((ox + pointer[0])) $((oy + pointer[1]))
+within 30 arrow_shown ||
+  fail "the pointer over the window is not the theme's arrow ($(compare -metric AE "$tmp/under_pointer.png" \
+    "$tmp/arrow_on_sky.png" null: 2>&1) pixels differ)"
 
 # Visible unticked: the run goes on undrawn until the goal, which ends it by itself.
 click "${visible[@]}"
@@ -143,11 +167,22 @@ shoot "$weston_window" && title_bar_drawn ||
   fail "the main window's title bar is gone after the box: $(rgb_at "${title_bar_point[@]}")"
 [ "$(titles)" = "$titles_before" ] || fail "the main window's titles after the message box: $(titles | xargs)"
 
+# Once the box's own title bar has been clicked or dragged, the keyboard still answers the box: Escape after a
+# drag, Return after a click (weston gives the keyboard to the part of a window that was clicked).
+for answer in Escape Return; do
+  click "${go[@]}"
+  within 50 box_shown || fail "no message box appeared for $answer"
+  move_box || fail "the box for $answer could not be moved (it is at $bx,$by)"
+  [ "$answer" = Return ] && xdotool mousemove --window "$weston_window" $((bx + 40)) $((by - 12)) click 1 && sleep 0.2
+  xdotool key --clearmodifiers "$answer"
+  within 50 box_gone || fail "the message box did not go away on $answer after its title bar was used"
+done
+
 # The decoration's close button of the main window while the box is up ends the box and then the program.
 # The box is moved clear of that button first, and the click repeated when it went astray.
 click "${go[@]}"
-within 50 box_shown || fail "no message box appeared for the second click on Go"
-move_box || fail "the second box could not be moved (it is at $bx,$by)"
+within 50 box_shown || fail "no message box appeared for the last click on Go"
+move_box || fail "the last box could not be moved (it is at $bx,$by)"
 for attempt in 1 2 3; do
   click "${close_box[@]}"
   within 20 ended "$pid" && break
