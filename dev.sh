@@ -23,7 +23,7 @@ cd "$(dirname "$0")"
 RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
-  libwayland-dev libxcursor-dev libdecor-0-0 libdecor-0-plugin-1-cairo
+  libwayland-dev libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)

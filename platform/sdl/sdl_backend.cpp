@@ -40,7 +40,7 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // SDL reads this from the environment only (else it takes the program's file name); a user's own wins.
+  // SDL 2.26 reads this from the environment only (else it takes the program's file name); a user's own wins.
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
 }
 

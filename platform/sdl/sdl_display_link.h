@@ -5,7 +5,7 @@ namespace sdl_display_link {
 
 // Before SDL opens its connection: connects a plain socket of our own to the local socket of the display
 // DISPLAY names (nothing for a display over the network). It tells a display nobody serves from one that went
-// away while SDL was still connecting.
+// away while SDL was still connecting, which SDL 2.26 reports alike ("x11 not available").
 void Probe();
 // True when the probe connected and the server has hung up on it since.
 bool ProbeHungUp();

@@ -1,7 +1,9 @@
 // The window's thread waiting for SDL's events, and turning those events into the layer's input.
 //
 // The window's thread blocks in the desktop backends' one wait (platform/linux/event_wait.h) on the X
-// connection, the wake and whatever else waits with it, and SDL then takes what arrived.
+// connection, the wake and whatever else waits with it, and SDL then takes what arrived. SDL_WaitEvent is not
+// used: it could not wait on the other sources, and SDL 2.26 wakes it from another thread with a message to
+// one of our windows over a second X connection, which the server refuses once that window is gone.
 #include "platform/sdl/sdl_events.h"
 
 #include "platform/core/host.h"

@@ -39,7 +39,8 @@ NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, i
                      NativeWindow* ownedBy) {
   if (!sdlBackend.opened) return nullptr;
   // Created hidden so the window manager sees the icon and, for a dialog, its kind and owner with the first
-  // map. Not resizable: the client area keeps the size the layer computed.
+  // map. Not resizable: the client area keeps the size the layer computed. SDL 2.26 has no dialog window of its
+  // own: the window type comes from its hint, the modal state from ours (sdl_x11_desktop::MarkDialog).
   const int width = std::max(clientW, 1), height = std::max(clientH, 1);
   if (ownedBy != nullptr) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
   SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_HIDDEN);

@@ -58,7 +58,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   // A request that fails every frame would otherwise fill the terminal.
   if (std::find(reported.begin(), reported.end(), kind) != reported.end()) return 0;
   reported.push_back(kind);
-  // A window error that names no window of ours may still come of one that another client destroyed: SDL
+  // A window error that names no window of ours may still come of one that another client destroyed: SDL 2.26
   // asks about its parent (the window manager's frame, gone with it), or about none when it got no answer.
   // The DestroyNotify that tells so came before the error, so it is known once the events read with the
   // error are handled; until then the line waits.
@@ -108,7 +108,7 @@ bool Attach(SdlWindow* w) {
     std::lock_guard<std::mutex> lock(windowsLock);
     ourWindows.emplace_back(info.info.x11.window, w->id);
   }
-  // Every X event also comes as an SDL_SYSWMEVENT: SDL itself takes no notice of a DestroyNotify.
+  // Every X event also comes as an SDL_SYSWMEVENT: SDL 2.26 itself takes no notice of a DestroyNotify.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   if (xDisplay == nullptr) xDisplay = info.info.x11.display;
   return xDisplay != nullptr;
@@ -128,6 +128,9 @@ Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
   return 0;
 }
 
+// SDL 2.26 first hides a window it takes for shown and waits for its UnmapNotify (that wait is described in
+// libsdl-org/SDL#15977). A window another client destroyed was unmapped by the server first, and SDL read
+// that UnmapNotify before the DestroyNotify that closes the window here, so it is taken for hidden already.
 void TakeDown(SdlWindow* w) {
   SDL_DestroyWindow(w->window);
   std::unique_lock<std::mutex> lock(windowsLock);

@@ -1,8 +1,9 @@
 // The seat's pointer and keyboard as the layer's input.
 //
 // The keys go to the window the keyboard is on. That may be a surface that is not our content but the
-// decorations' (weston gives the keyboard to the part of a window that was clicked, its title bar included):
-// the keys then go to the window the compositor has made active. And a window that owns a dialog hands its
+// decorations': weston (10, and the versions before it) gives the keyboard to the subsurface that was clicked,
+// a title bar included, where other compositors keep it on the window (swaywm/sway#5904 compares the two).
+// The keys then go to the window the compositor has made active. And a window that owns a dialog hands its
 // keys to the dialog, as a modal message box takes the keyboard from its owner on any desktop.
 #include "platform/wayland/wayland_input.h"
 
