@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real program on a Wayland-only desktop: weston, shown in a window of a virtual X server, with the program
 # given WAYLAND_DISPLAY and no DISPLAY. Driven from outside as a person would, through that X window: the first
-# picture, Go with Visible unticked until the goal, a speed that is no number and its message box, closing with
-# the decoration's close button (with and without the box up), SIGTERM (with the box up) and SIGINT. Titles are
-# read from weston's protocol log, where every title the program sets arrives, each on its window's toplevel.
+# picture and the pointer's picture over it, Go with Visible unticked until the goal, a speed that is no number
+# and its message box (answered with the keyboard also after clicks and drags on either window's title bar), a
+# text copied and pasted in the speed box, closing with the decoration's close button (with and without the box
+# up), SIGTERM (with the box up) and SIGINT. Titles are read from weston's protocol log, where every title the
+# program sets arrives, each on its window's toplevel.
 set -u
 program=$1
 for tool in Xvfb weston xdotool xwd convert compare xcursorgen; do
@@ -177,6 +179,15 @@ for answer in Escape Return; do
   xdotool key --clearmodifiers "$answer"
   within 50 box_gone || fail "the message box did not go away on $answer after its title bar was used"
 done
+
+# The speed text copied and pasted after itself with Ctrl+C and Ctrl+V: "0,50,5" is no number, and Go shows the
+# box where "0,5" would have started a run.
+type_speed 0,5
+xdotool key --clearmodifiers Home shift+End ctrl+c End ctrl+v
+click "${go[@]}"
+within 50 box_shown || fail "no message box after the speed text was pasted after itself (title '$(title)')"
+xdotool key --clearmodifiers Return
+within 50 box_gone || fail "the message box after the pasted text did not go away on Return"
 
 # The decoration's close button of the main window while the box is up ends the box and then the program.
 # The box is moved clear of that button first, and the click repeated when it went astray.
