@@ -114,14 +114,14 @@ bool Attach(SdlWindow* w) {
   return xDisplay != nullptr;
 }
 
-// A window we destroy ourselves is no longer SDL's by the time its DestroyNotify is read: only one SDL still
-// knows was destroyed by another client.
+// A window we destroy ourselves is no longer ours by the time its DestroyNotify is read (TakeDown forgets
+// it): only one still ours was destroyed by another client.
 Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != DestroyNotify) return 0;
   const Window gone = msg.msg.x11.event.xdestroywindow.window;
   std::lock_guard<std::mutex> lock(windowsLock);
   for (const auto& [window, id] : ourWindows) {
-    if (window != gone || SDL_GetWindowFromID(id) == nullptr) continue;
+    if (window != gone) continue;
     destroyedWindows.push_back(id);
     return id;
   }
@@ -144,6 +144,7 @@ void TakeDown(SdlWindow* w) {
     if (xDisplay != nullptr) XSync(xDisplay, False);
     lock.lock();
   }
+  // Its DestroyNotify, read later, is no news of another client's.
   std::erase_if(ourWindows, [w](const auto& ours) { return ours.second == w->id; });
 }
 
