@@ -33,24 +33,20 @@ void OnDecorError(libdecor*, libdecor_error, const char* message) {
                            decorError + ")";
   host::EndProcessNow(line.c_str(), 1);
 }
-libdecor_interface DecorInterface = {.error = OnDecorError,
-                                     .reserved0 = nullptr,
-                                     .reserved1 = nullptr,
-                                     .reserved2 = nullptr,
-                                     .reserved3 = nullptr,
-                                     .reserved4 = nullptr,
-                                     .reserved5 = nullptr,
-                                     .reserved6 = nullptr,
-                                     .reserved7 = nullptr,
-                                     .reserved8 = nullptr,
-                                     .reserved9 = nullptr};
+// Its reserved members stay null.
+libdecor_interface DecorInterface() {
+  libdecor_interface callbacks{};
+  callbacks.error = OnDecorError;
+  return callbacks;
+}
 
 bool Open(std::string* error) {
   if (wayland.opened) return true;
   if (!wayland_connection::Open(error)) return false;
   opening = true;
   decorError.clear();
-  wayland.decor = libdecor_new(wayland.display, &DecorInterface);
+  static libdecor_interface callbacks = DecorInterface();
+  wayland.decor = libdecor_new(wayland.display, &callbacks);
   opening = false;
   if (wayland.decor == nullptr || !decorError.empty()) {
     if (error) *error = "no graphical display: the Wayland compositor cannot show windows (" + decorError + ")";

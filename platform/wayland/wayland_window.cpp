@@ -45,20 +45,16 @@ void OnCommit(libdecor_frame*, void* data) { wl_surface_commit(static_cast<Wayla
 
 void OnDismissPopup(libdecor_frame*, const char*, void*) {}
 
-libdecor_frame_interface FrameInterface = {.configure = OnConfigure,
-                                           .close = OnClose,
-                                           .commit = OnCommit,
-                                           .dismiss_popup = OnDismissPopup,
-                                           .reserved0 = nullptr,
-                                           .reserved1 = nullptr,
-                                           .reserved2 = nullptr,
-                                           .reserved3 = nullptr,
-                                           .reserved4 = nullptr,
-                                           .reserved5 = nullptr,
-                                           .reserved6 = nullptr,
-                                           .reserved7 = nullptr,
-                                           .reserved8 = nullptr,
-                                           .reserved9 = nullptr};
+// Its reserved members stay null.
+libdecor_frame_interface FrameCallbacks() {
+  libdecor_frame_interface callbacks{};
+  callbacks.configure = OnConfigure;
+  callbacks.close = OnClose;
+  callbacks.commit = OnCommit;
+  callbacks.dismiss_popup = OnDismissPopup;
+  return callbacks;
+}
+libdecor_frame_interface FrameInterface = FrameCallbacks();
 
 }  // namespace
 
