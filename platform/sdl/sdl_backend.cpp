@@ -40,6 +40,9 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A click that activates a window also acts on it, as on Windows: SDL 2.26 otherwise drops a click that it
+  // reads within 10 ms of the window's focus, which a busy program does with the click that focused it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // SDL 2.26 reads this from the environment only (else it takes the program's file name); a user's own wins.
   setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
 }

@@ -38,9 +38,9 @@ convert -size 24x24 xc:none -fill '#ff0000' -draw 'rectangle 0,0 11,11' -fill '#
   (cd "$tmp" && echo "24 ${hotspot[0]} ${hotspot[1]} arrow.png" | xcursorgen - icons/vexlora-test/cursors/left_ptr) ||
   fail "could not make the test's cursor theme"
 
-# Under AddressSanitizer the leak scan is left out here: SDL's Wayland driver and the decorations' cairo
-# plugin, with its own font set-up, keep allocations for the life of the process, without frame pointers to
-# tell them apart. The X11 runs scan the same program.
+# Under AddressSanitizer the leak scan is left out here: pango's font map, which libdecor's cairo plugin draws
+# the title with, keeps fontconfig's patterns for the life of the process, without frame pointers to tell them
+# apart from the program's own. The X11 runs scan the same program.
 # The pointer, which weston draws into its window, is moved out of the way of the new window's picture first.
 launch() {
   xdotool mousemove --window "$weston_window" 2 765
