@@ -87,8 +87,7 @@ void Close() {
     delete w;
   }
   sdlBackend.windows.clear();
-  sdl_x11::Closing();
-  SDL_Quit();
+  if (sdl_x11::Closing()) SDL_Quit();
   // The shutdown ran as for a close; the exit code still tells that the window was taken away.
   if (sdlBackend.mainDestroyedElsewhere) {
     const std::string line = std::string(program_invocation_short_name) + ": the window was destroyed by another program";

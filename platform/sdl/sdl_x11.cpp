@@ -34,10 +34,15 @@ std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client de
 bool takenDownSinceReport = false;     // one of those was taken down since the held-back errors were looked at
 std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
 std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
+// Windows another client destroyed, left to SDL (TakeDown): still ours for the errors SDL's requests on them
+// earn, no longer for DestroyNotify.
+std::vector<std::pair<Window, SDL_Window*>> keptByDestroy;
 
 bool Ours(XID resource) {
   std::lock_guard<std::mutex> lock(windowsLock);
-  return std::any_of(ourWindows.begin(), ourWindows.end(), [resource](const auto& w) { return w.first == resource; });
+  const auto named = [resource](const auto& w) { return w.first == resource; };
+  return std::any_of(ourWindows.begin(), ourWindows.end(), named) ||
+         std::any_of(keptByDestroy.begin(), keptByDestroy.end(), named);
 }
 
 void WriteLine(const std::string& line) {
@@ -95,9 +100,11 @@ void Opened() {
   XCloseDisplay(display);
 }
 
-void Closing() {
+bool Closing() {
   AfterEvents();
   xDisplay = nullptr;
+  std::lock_guard<std::mutex> lock(windowsLock);
+  return keptByDestroy.empty();
 }
 
 bool Attach(SdlWindow* w) {
@@ -128,24 +135,34 @@ Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
   return 0;
 }
 
-// SDL 2.26 first hides a window it takes for shown and waits for its UnmapNotify (that wait is described in
-// libsdl-org/SDL#15977). A window another client destroyed was unmapped by the server first, and SDL read
-// that UnmapNotify before the DestroyNotify that closes the window here, so it is taken for hidden already.
+// SDL 2.26 keeps a window that another client destroyed for shown (the UnmapNotify the server sent before the
+// DestroyNotify leaves its shown flag set), and SDL_DestroyWindow would first hide it and wait for an
+// UnmapNotify that never comes: the wait that libsdl-org/SDL#15977 describes, entered because SDL asks the
+// dead window whether it is mapped and reads an answer it never got. Such a window is left to SDL as it is,
+// its record kept until the process ends; SDL_Quit, which would destroy it the same way, is then left out
+// (Closing). Any request SDL still makes of it passes quietly, as the window stays one of ours.
 void TakeDown(SdlWindow* w) {
-  SDL_DestroyWindow(w->window);
   std::unique_lock<std::mutex> lock(windowsLock);
+  const auto ours = std::find_if(ourWindows.begin(), ourWindows.end(), [w](const auto& o) { return o.second == w->id; });
   const auto destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id);
   if (destroyed != destroyedWindows.end()) {
     destroyedWindows.erase(destroyed);
     takenDownSinceReport = true;
+    if (ours != ourWindows.end()) {
+      keptByDestroy.emplace_back(ours->first, w->window);
+      ourWindows.erase(ours);
+    }
     lock.unlock();
     // The errors SDL's questions to the dead window and its frame earn come now, while they are explained;
     // after them, the errors of other windows are reported again.
     if (xDisplay != nullptr) XSync(xDisplay, False);
-    lock.lock();
+    return;
   }
+  lock.unlock();
+  SDL_DestroyWindow(w->window);
+  lock.lock();
   // Its DestroyNotify, read later, is no news of another client's.
-  std::erase_if(ourWindows, [w](const auto& ours) { return ours.second == w->id; });
+  std::erase_if(ourWindows, [w](const auto& o) { return o.second == w->id; });
 }
 
 // The window errors that came with the events just handled, unless a window of ours that another client

@@ -18,8 +18,9 @@ namespace sdl_x11 {
 void WatchForLostDisplay();
 // SDL is up: the desktop's scale, and the names of the server's extensions for the error lines.
 void Opened();
-// Every window is gone: what SDL asked of them while they went is reported as after any events.
-void Closing();
+// Every window is gone: what SDL asked of them while they went is reported as after any events. False when
+// SDL must not be shut down, as it would wait for ever on a window another client destroyed (TakeDown).
+bool Closing();
 
 // A window of SDL's, made hidden: remembered as ours, with the connection it is on; false when it is not an
 // X11 window.
@@ -27,7 +28,7 @@ bool Attach(SdlWindow* w);
 // For an SDL_SYSWMEVENT: the SDL id of a window of ours that another client destroyed (XDestroyWindow, as
 // `xdotool windowclose` or a window manager gone wrong do), 0 for any other event.
 Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg);
-// Destroys a window through SDL.
+// Destroys a window through SDL; one that another client destroyed is left to SDL as it is (see sdl_x11.cpp).
 void TakeDown(SdlWindow* w);
 // After SDL's events have been handled: the X errors held back until then (those a destroyed window may
 // explain).

@@ -86,7 +86,8 @@ int main() {
   XDestroyWindow(display, 1);
   XSync(display, False);
   sdl_x11::AfterEvents();
-  SDL_Quit();
+  // As the backend closes: SDL is not shut down while it keeps a window another client destroyed.
+  if (sdl_x11::Closing()) SDL_Quit();
 
   XCloseDisplay(display);
   std::puts("went on");
