@@ -36,13 +36,12 @@ std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
 std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
 // Windows another client destroyed, left to SDL (TakeDown): still ours for the errors SDL's requests on them
 // earn, no longer for DestroyNotify.
-std::vector<std::pair<Window, SDL_Window*>> keptByDestroy;
+std::vector<Window> keptByDestroy;
 
 bool Ours(XID resource) {
   std::lock_guard<std::mutex> lock(windowsLock);
-  const auto named = [resource](const auto& w) { return w.first == resource; };
-  return std::any_of(ourWindows.begin(), ourWindows.end(), named) ||
-         std::any_of(keptByDestroy.begin(), keptByDestroy.end(), named);
+  return std::any_of(ourWindows.begin(), ourWindows.end(), [resource](const auto& w) { return w.first == resource; }) ||
+         std::find(keptByDestroy.begin(), keptByDestroy.end(), resource) != keptByDestroy.end();
 }
 
 void WriteLine(const std::string& line) {
@@ -149,7 +148,7 @@ void TakeDown(SdlWindow* w) {
     destroyedWindows.erase(destroyed);
     takenDownSinceReport = true;
     if (ours != ourWindows.end()) {
-      keptByDestroy.emplace_back(ours->first, w->window);
+      keptByDestroy.push_back(ours->first);
       ourWindows.erase(ours);
     }
     lock.unlock();
