@@ -38,8 +38,9 @@ bool Open(std::string* error) {
   return chosen.load()->open(error);
 }
 
-void Close() {
-  if (const Backend* b = chosen.load()) b->close();
+const char* Close() {
+  const Backend* b = chosen.load();
+  return b != nullptr ? b->close() : nullptr;
 }
 
 void ScreenSize(int* width, int* height) {

@@ -63,13 +63,15 @@ bool Open(std::string* error) {
   return true;
 }
 
-void Close() {
-  if (!wayland.opened) return;
+// Only the compositor takes a window away, and it asks first (a close): the program always ended by itself.
+const char* Close() {
+  if (!wayland.opened) return nullptr;
   while (!wayland.windows.empty()) wayland_window::Destroy(wayland.windows.back());
   wayland_clipboard::Close();
   wayland_input::Close();
   libdecor_unref(wayland.decor);
   wayland_connection::Close();
+  return nullptr;
 }
 
 void ScreenSize(int* width, int* height) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/desktop/desktop_backend.h"
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
@@ -87,6 +88,7 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int main() {
   core::UseBackend(DesktopBackend());
+  core::UseFonts(FreetypeFonts());
   PaintBlock();
   WNDCLASSA wc{};
   wc.lpfnWndProc = MainWndProc;
