@@ -1,10 +1,10 @@
-// Shared memory for a Wayland compositor to read: an anonymous file, mapped.
-#include "platform/sdl/sdl_shared_memory.h"
+// Shared memory for the compositor to read: an anonymous file, mapped.
+#include "platform/wayland/wayland_shm.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace sdl_shared_memory {
+namespace wayland_shm {
 
 void* Map(const char* name, std::size_t size, int* fd) {
   const int file = memfd_create(name, MFD_CLOEXEC);
@@ -20,4 +20,4 @@ void* Map(const char* name, std::size_t size, int* fd) {
   return memory;
 }
 
-}  // namespace sdl_shared_memory
+}  // namespace wayland_shm
