@@ -1,7 +1,7 @@
 // Ordering of extended values: by value, zeros of either sign equal, NaNs and refused encodings unordered.
 #pragma once
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace soft_extended {
 
@@ -11,9 +11,9 @@ enum class TOrder { Less, Equal, Greater, Unordered };
 // least normal with the same exponent field, so a pseudo-denormal equals the normal of the same value.
 constexpr u128 MagnitudeKey(TBits x) { return (u128(EffectiveExponent(x)) << 64) | x.Significand; }
 
-VEXLORA_SOFT_INLINE constexpr TOrder Compare(TBits a, TBits b) {
-  if (IsUnordered(a) || IsUnordered(b)) [[unlikely]]
-    return TOrder::Unordered;
+// Any two operands (the motion's usual ones take the way of soft_extended_unpacked.h).
+VEXLORA_SOFT_OUT_OF_LINE constexpr TOrder CompareAny(TBits a, TBits b) {
+  if (IsUnordered(a) || IsUnordered(b)) return TOrder::Unordered;
   const bool aZero = ExponentOf(a) == 0 && a.Significand == 0, bZero = ExponentOf(b) == 0 && b.Significand == 0;
   if (aZero && bZero) return TOrder::Equal;
   const bool aNegative = IsNegative(a) && !aZero, bNegative = IsNegative(b) && !bZero;

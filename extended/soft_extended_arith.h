@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace soft_extended {
 
@@ -14,10 +14,11 @@ constexpr TBits AddSpecial(TBits a, TBits b, bool bNegative) {
   return IsInfinity(a) ? a : Infinity(bNegative);
 }
 
-// a + b, or a - b when subtract, for any operands. The larger magnitude goes first; both are placed 62 bits
+// a + b, or a - b when subtract, for any operands (the motion's usual ones take the way of
+// soft_extended_unpacked.h). The larger magnitude goes first; both are placed 62 bits
 // up in 128 so that the sum cannot carry out, and what the smaller loses in alignment is kept as a sticky bit
 // at the bottom.
-constexpr TBits AddAny(TBits a, TBits b, bool subtract) {
+VEXLORA_SOFT_OUT_OF_LINE constexpr TBits AddAny(TBits a, TBits b, bool subtract) {
   bool bNegative = IsNegative(b) != subtract;
   if (!IsFinite(a) || !IsFinite(b)) [[unlikely]]
     return AddSpecial(a, b, bNegative);
@@ -38,31 +39,6 @@ constexpr TBits AddAny(TBits a, TBits b, bool subtract) {
   return RoundPack(aNegative, ea + 2, sum);
 }
 
-// The same for two normal numbers, the motion's usual case, with the checks for other classes left out; an
-// operand too small to reach the rounding (66 or more binary places below) leaves the larger unchanged.
-VEXLORA_SOFT_INLINE constexpr TBits Add(TBits a, TBits b, bool subtract) {
-  int ea = ExponentOf(a), eb = ExponentOf(b);
-  std::uint64_t sa = a.Significand, sb = b.Significand;
-  const bool normal = static_cast<unsigned>(ea - 1) < 0x7FFEu && static_cast<unsigned>(eb - 1) < 0x7FFEu &&
-                      ((sa & sb) >> 63) != 0;
-  if (!normal) [[unlikely]]
-    return AddAny(a, b, subtract);
-  bool aNegative = IsNegative(a), bNegative = IsNegative(b) != subtract;
-  if (ea < eb || (ea == eb && sa < sb)) {
-    std::swap(ea, eb);
-    std::swap(sa, sb);
-    std::swap(aNegative, bNegative);
-  }
-  const int d = ea - eb;
-  if (d >= 66) return {sa, static_cast<std::uint16_t>(SignOf(aNegative) | ea)};
-  const u128 x = u128{sa} << 62;
-  const std::uint64_t lost = d > 62 ? sb & ((1ULL << (d - 62)) - 1) : 0;  // bits shifted out at the bottom
-  const u128 y = ((u128{sb} << 62) >> d) | u128{lost != 0};
-  const u128 sum = aNegative == bNegative ? x + y : x - y;
-  if (sum == 0) return Zero(false);  // equal magnitudes of opposite signs
-  return RoundPack(aNegative, ea + 2, sum);
-}
-
 VEXLORA_SOFT_INLINE constexpr TBits Multiply(TBits a, TBits b) {
   const bool negative = IsNegative(a) != IsNegative(b);
   if (!IsFinite(a) || !IsFinite(b)) [[unlikely]] {
@@ -76,7 +52,8 @@ VEXLORA_SOFT_INLINE constexpr TBits Multiply(TBits a, TBits b) {
                    u128{a.Significand} * b.Significand);
 }
 
-constexpr TBits Divide(TBits a, TBits b) {
+// a / b for any operands.
+VEXLORA_SOFT_OUT_OF_LINE constexpr TBits DivideAny(TBits a, TBits b) {
   const bool negative = IsNegative(a) != IsNegative(b);
   if (!IsFinite(a) || !IsFinite(b)) [[unlikely]] {
     if (IsUnordered(a) || IsUnordered(b)) return PropagateNaN(a, b);

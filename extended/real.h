@@ -7,13 +7,28 @@
 #include <limits>
 #include <type_traits>
 
-#include "board/soft_extended.h"
+#include "extended/soft_extended.h"
 
 #if defined(VEXLORA_SOFT_EXTENDED) || !(defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64)
 using Real = SoftExtended;
 #else
 using Real = long double;
 #endif
+
+// The forms in which a computation of many operations on the same values holds them: First, tried first, and
+// Always, which takes every value. For long double both are the type itself; the software type tries 128-bit
+// integers of one fixed scale, which hold the motion's usual values, and falls back on its unpacked form, which
+// spares the packing and unpacking of sign and exponent around every operation.
+template <class R>
+struct TWorkingForms {
+  using First = R;
+  using Always = R;
+};
+template <>
+struct TWorkingForms<SoftExtended> {
+  using First = SoftExtendedFixed;
+  using Always = SoftExtendedUnpacked;
+};
 
 // The operations that the motion calls by name, for the hardware type as for the software one.
 inline long double Fabs(long double x) { return std::fabs(x); }

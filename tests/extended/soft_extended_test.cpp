@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/real.h"
+#include "extended/real.h"
 
 #if defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
 

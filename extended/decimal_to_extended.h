@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 // The value (-1 if negative) * D * 10^exponent, D the decimal digits '0'..'9' digits[0..count) read as a
 // whole number (leading zeros allowed, any length), rounded as the x87's own conversion rounds: beyond the

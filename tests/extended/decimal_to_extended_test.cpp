@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "board/big_unsigned.h"
-#include "board/decimal_to_extended.h"
-#include "board/real.h"
+#include "extended/big_unsigned.h"
+#include "extended/decimal_to_extended.h"
+#include "extended/real.h"
 
 namespace {
 

@@ -4,11 +4,14 @@
 #include <bit>
 #include <cstdint>
 
-// The motion's few operations are worth inlining into it whole: its constant operands then fold away.
+// The motion's few operations are worth inlining into it whole: its constant operands then fold away. The
+// general ways that their rare operands take stay out of line, so that the motion's code stays small.
 #if defined(__GNUC__)
 #define VEXLORA_SOFT_INLINE [[gnu::always_inline]] inline
+#define VEXLORA_SOFT_OUT_OF_LINE [[gnu::noinline, gnu::cold]]
 #else
 #define VEXLORA_SOFT_INLINE inline
+#define VEXLORA_SOFT_OUT_OF_LINE
 #endif
 
 namespace soft_extended {

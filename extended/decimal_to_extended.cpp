@@ -1,10 +1,10 @@
 // Exact decimal to extended: the decimal value as a ratio of two big integers times a power of two, 67
 // quotient bits by long division, the remainder as the sticky bit, then the one rounding every result takes.
-#include "board/decimal_to_extended.h"
+#include "extended/decimal_to_extended.h"
 
 #include <algorithm>
 
-#include "board/big_unsigned.h"
+#include "extended/big_unsigned.h"
 
 namespace {
 

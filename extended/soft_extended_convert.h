@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace soft_extended {
 

@@ -1,5 +1,5 @@
 // Schoolbook arithmetic on TBigUnsigned: only what the decimal conversion needs.
-#include "board/big_unsigned.h"
+#include "extended/big_unsigned.h"
 
 #include <bit>
 
