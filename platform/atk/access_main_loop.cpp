@@ -77,8 +77,4 @@ void FinishContextWait(const pollfd* fds, std::size_t count) {
   }
 }
 
-void IterateContext() {
-  if (TheWait().owned && !TheWait().prepared) g_main_context_iteration(Context(), FALSE);
-}
-
 }  // namespace atk_access

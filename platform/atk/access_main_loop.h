@@ -16,7 +16,5 @@ void ReleaseMainContext();
 int PrepareContextWait(std::vector<pollfd>* fds, int timeoutMs);
 // Check and dispatch, with what the wait found on those descriptors.
 void FinishContextWait(const pollfd* fds, std::size_t count);
-// One iteration that does not block.
-void IterateContext();
 
 }  // namespace atk_access

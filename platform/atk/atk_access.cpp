@@ -15,6 +15,7 @@
 #include "platform/atk/access_objects.h"
 #include "platform/atk/access_util.h"
 #include "platform/atk/atk_access_test.h"
+#include "platform/linux/event_wait.h"
 
 namespace atk_access {
 
@@ -43,7 +44,10 @@ bool OnModuleThread() { return std::this_thread::get_id() == TheModule().thread;
 // The bridge's complaints about a bus that is not there: the program then starts as it would without one.
 void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
+int sourceTag;
+
 void TakeDown() {
+  event_wait::RemoveSource(&sourceTag);
   ClearTree();
   ReleaseMainContext();
   TheModule().phase = Phase::Off;
@@ -70,6 +74,16 @@ void EnsureBridge() {
   if (TheModule().phase == Phase::Mirror && OnModuleThread()) StartBridge();
 }
 
+// The bridge in the backends' wait: its context's descriptors and its next timer before, its dispatch after.
+void PrepareWait(void*, std::vector<pollfd>* fds, int* timeoutMs) {
+  EnsureBridge();
+  if (TheModule().phase == Phase::Bridged) *timeoutMs = PrepareContextWait(fds, *timeoutMs);
+}
+
+void DispatchWait(void*, const pollfd* fds, std::size_t count) {
+  if (TheModule().phase == Phase::Bridged) FinishContextWait(fds, count);
+}
+
 void BeginMirror(const BackendHooks& hooks, Phase phase) {
   Module& m = TheModule();
   m.hooks = hooks;
@@ -84,6 +98,7 @@ void BeginMirror(const BackendHooks& hooks, Phase phase) {
 void Open(const BackendHooks& hooks) {
   if (TheModule().phase != Phase::Off || !AccessibilityBusMayBeThere()) return;
   BeginMirror(hooks, Phase::Mirror);
+  event_wait::AddSource({PrepareWait, DispatchWait, &sourceTag});
 }
 
 void Close() {
@@ -97,21 +112,6 @@ void Close() {
 void Note(const core::AccessNote& note) {
   if (TheModule().phase == Phase::Off || !OnModuleThread()) return;
   ApplyNote(note);
-}
-
-int BeforeWait(std::vector<pollfd>* fds, int timeoutMs) {
-  EnsureBridge();
-  if (TheModule().phase != Phase::Bridged) return timeoutMs;
-  return PrepareContextWait(fds, timeoutMs);
-}
-
-void AfterWait(const pollfd* fds, std::size_t count) {
-  if (TheModule().phase == Phase::Bridged) FinishContextWait(fds, count);
-}
-
-void ServeReady() {
-  EnsureBridge();
-  if (TheModule().phase == Phase::Bridged) IterateContext();
 }
 
 bool KeyConsumed(const KeyReport& key) {

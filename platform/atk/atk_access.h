@@ -4,17 +4,15 @@
 // Any Linux backend drives it with these calls, all on its window's thread:
 //   Open when the backend has opened, Close when it closes;
 //   Note as the table's noteAccessible (platform/core/accessibility.h);
-//   BeforeWait and AfterWait around its wait for events, ServeReady whenever it returns without waiting;
 //   KeyConsumed for every key press and release, before the key is queued: a key that assistive technology
-//   took for itself (one of Orca's commands) is not handed on.
+//   took for itself (one of Orca's commands) is not handed on, nor the text it would type;
+//   and the desktop's activation of a window as InputKind::Activate and Deactivate (host::QueueInput).
+// The bridge's own descriptors and timers join the backends' one wait (platform/linux/event_wait.h) as a
+// source, which a backend serves with event_wait::Wait, or event_wait::ServeSources where it skips the wait.
 // With no accessibility bus (no session bus, or one that refuses) all of them do nothing.
 #pragma once
 
-#include <poll.h>
-
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/core/accessibility.h"
 
@@ -27,19 +25,11 @@ struct BackendHooks {
 };
 
 // Starts the mirror when an accessibility bus may be there. The bridge itself comes up at the first wait,
-// after the first picture: a bus that is slow to answer never delays the window.
+// after the first picture (a few round trips on the bus): a bus that is slow to answer never delays it.
 void Open(const BackendHooks& hooks);
 void Close();
 
 void Note(const core::AccessNote& note);
-
-// Before the backend's poll(): appends the bridge's descriptors to `fds` and returns the timeout to use,
-// timeoutMs or shorter (-1: none); the first call brings the bridge up, a few round trips on the bus.
-// AfterWait gets those same entries back, with what poll() set in them, and serves what they brought.
-int BeforeWait(std::vector<pollfd>* fds, int timeoutMs);
-void AfterWait(const pollfd* fds, std::size_t count);
-// Serves what the bridge has ready without blocking: for a backend that returns from its wait at once.
-void ServeReady();
 
 // A key as the X server (or xkbcommon) names it.
 struct KeyReport {

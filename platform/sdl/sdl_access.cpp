@@ -7,7 +7,6 @@
 
 #include "platform/atk/atk_access.h"
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/sdl_window_system.h"
 
 namespace {
 
@@ -107,9 +106,9 @@ xkb_keysym_t KeysymOf(const SDL_Keysym& key, const Place* place) {
   return shifted ? xkb_keysym_to_upper(keysym) : keysym;
 }
 
+// SDL gives an X11 window's client area's place on the screen.
 bool ClientOrigin(HWND top, int* x, int* y) {
-  if (sdlBackend.system == &sdl_wayland::system) return false;  // a Wayland client is not told where it is
-  for (core::NativeWindow* w : sdlBackend.windows) {
+  for (const SdlWindow* w : sdlBackend.windows) {
     if (w->owner != top) continue;
     SDL_GetWindowPosition(w->window, x, y);
     return true;
