@@ -13,12 +13,16 @@ export XDG_RUNTIME_DIR=$tmp/runtime HOME=$tmp/home GSETTINGS_BACKEND=memory
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$HOME"
 unset AT_SPI_BUS_ADDRESS NO_AT_BRIDGE
+# The bus's and the registry's greetings are left out of what the command prints (its own output is through
+# a pipe, so that it has all arrived when this ends, and its exit code is kept).
+set -o pipefail
+quietly() { "$@" 2> >(grep -v '^dbus-daemon\[[0-9]*\]' >&2) | { grep -v '^SpiRegistry daemon' || true; }; }
 if [ -z "$listening" ]; then
-  exec dbus-run-session -- "$@" > >(grep -v '^SpiRegistry daemon') 2> >(grep -v '^dbus-daemon\[[0-9]*\]' >&2)
+  quietly dbus-run-session -- "$@"
+  exit
 fi
-# The bus's and the registry's greetings are left out of what the command prints. The client keeps listening
-# until the command has ended.
-exec dbus-run-session -- /usr/bin/python3 -c '
+# The client keeps listening until the command has ended.
+quietly dbus-run-session -- /usr/bin/python3 -c '
 import subprocess, sys
 import pyatspi
 from gi.repository import GLib
@@ -28,4 +32,4 @@ command = subprocess.Popen(sys.argv[1:])
 GLib.child_watch_add(GLib.PRIORITY_DEFAULT, command.pid, lambda pid, status: pyatspi.Registry.stop())
 pyatspi.Registry.start()
 sys.exit(command.wait())
-' "$@" > >(grep -v '^SpiRegistry daemon') 2> >(grep -v '^dbus-daemon\[[0-9]*\]' >&2)
+' "$@"
