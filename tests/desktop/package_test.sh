@@ -30,7 +30,7 @@ if [ -n "${VEXLORA_IN_XVFB:-}" ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
-for tool in apt-get dpkg-deb dpkg-shlibdeps file cpack xvfb-run lintian; do
+for tool in apt-get dpkg-deb dpkg-shlibdeps file cpack Xvfb lintian; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if dpkg-query -W -f='${Status}' vexlora 2>/dev/null | grep -q "ok installed$" || [ -e /usr/bin/vexlora ]; then
