@@ -46,7 +46,8 @@ own_session() {
 # $1 is the screen's size, 1024x768 unless given; weston needs a larger one (see start_weston).
 start_xvfb() {
   own_session "$tmp" || return 1
-  rm -f "$tmp/display" "$tmp/xvfb.auth" "$tmp/xauthority"
+  rm -f "$tmp/display"
+  : >"$tmp/xvfb.auth" && : >"$tmp/xauthority" || return 1
   # The server takes every cookie of its file, whatever display the entry names.
   local cookie
   cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
