@@ -9,8 +9,9 @@
 #   ./dev.sh quick      only the plain build and its tests (what they need: no Windows, browser or ARM tools)
 #   ./dev.sh windows    the Windows program, cross-compiled with mingw-w64 into build-windows/: vexlora.exe,
 #                       vexlora-<version>-windows-x64.zip and the installer vexlora-<version>-setup.exe
-#   ./dev.sh arm64      cross-compile the board, the motion, their tests and measuring programs for 64-bit ARM
-#                       into build-arm64/ and run the tests under qemu-aarch64 (also part of ./dev.sh test)
+#   ./dev.sh arm64      cross-compile the program, the board's and the motion's tests and the measuring programs
+#                       for 64-bit ARM into build-arm64/; run the tests under qemu-aarch64, and the program there
+#                       on a virtual X server beside the x86 one (also part of ./dev.sh test)
 #   ./dev.sh stats [N]  how long a run takes, over N deals (10,000): docs/goal_stats.svg and its figures
 #   ./dev.sh deps       only install what is missing for all of the above
 #   ./dev.sh web        build the browser build into build-web/ and serve it on http://127.0.0.1:8765/
@@ -164,9 +165,21 @@ web_tests() {
 }
 
 # The cross build for 64-bit ARM, whose long double is not the x87 type: the motion runs on the software
-# extended type there and its tests check it against the trajectories recorded from the x86 hardware type.
-# The target's GoogleTest and Google Benchmark are Debian's arm64 packages, installed beside the native ones.
-ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libbenchmark-dev:arm64)
+# extended type there and its tests check it against the trajectories recorded from the x86 hardware type; the
+# program itself runs under the emulator, beside the x86 program on X11 and on weston. The target's libraries
+# are Debian's arm64 packages (multiarch), installed beside the native ones: each is Multi-Arch: same and takes
+# its native twin's version. What only the build machine runs (wayland-scanner, protocol files, fonts) is the
+# native packages'. The emulator uses the arm64 C library (libc6:arm64); pkg-config for the target is
+# pkgconf:arm64's; the Wayland libraries are those that a backend of the window layer may call, and the
+# decorations' plugin is what the program loads on Wayland.
+ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user libc6:arm64 pkgconf:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64
+  libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
+  libwayland-dev:arm64 libxcursor-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
+  libdecor-0-plugin-1-cairo:arm64
+)
+# The arm64 program's tests on the build machine: the x86 program, an X server, a window manager, weston.
+ARM64_TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool openbox imagemagick x11-apps x11-utils weston)
 install_arm64() {
   local missing=() p
   for p in "${ARM64_PACKAGES[@]}"; do
@@ -178,10 +191,14 @@ install_arm64() {
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
+  install_missing "${ARM64_TEST_PACKAGES[@]}"
 }
 arm64_tests() {
-  echo "== arm64: cross build, tests under qemu-aarch64"
+  echo "== arm64: cross build, its tests and the program under qemu-aarch64"
   install_arm64
+  # The x86 program whose first picture the arm64 one must show: the one ./dev.sh run builds (the arm64
+  # preset's VEXLORA_X86_PROGRAM).
+  build_program vexlora
   build arm64
   run_ctest arm64
 }

@@ -145,13 +145,13 @@ under_xvfb() {
   )
 }
 
-# Closes window $wid with Alt+F4 and waits at most 5 s for process $pid to end with exit code 0; clears $pid
-# once it has ended. False with the reason in $why otherwise.
+# Closes window $wid with Alt+F4 and waits at most $1 tenths of a second (5 s unless given) for process $pid to
+# end with exit code 0; clears $pid once it has ended. False with the reason in $why otherwise.
 close_with_alt_f4() {
-  local i rc
+  local i rc tenths=${1:-50}
   timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || { why="could not activate the window"; return 1; }
   xdotool key --clearmodifiers alt+F4
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < tenths; i++)); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done

@@ -67,17 +67,51 @@ find_box_origin() {
 }
 
 # With a run going, true once the title reads "Goal achieved!". About 3 runs in 100 never reach the goal, so
-# a run that takes too long is stopped and shaken anew. Uses the caller's `title`, `click` and `go` (the Go
-# button's position).
+# a run that takes longer than $1 tenths of a second (5 s unless given) is stopped and shaken anew. Uses the
+# caller's `title`, `click` and `go` (the Go button's position).
 run_to_goal() {
   goal() { [ "$(title)" = "Goal achieved!" ]; }
   local attempt
   for attempt in 1 2 3 4 5 6; do
-    within 50 goal && return 0
+    within "${1:-50}" goal && return 0
     click "${go[@]}"  # Stop
     click "${go[@]}"  # Go, with new velocities
   done
   goal
+}
+
+# At the goal the picture is drawn again, every tile within half a cell of its own: true when a screenshot of
+# window $1 shows, on each of the cells 1 to 5, a tile near the cell's centre, and the gap's far corner, which no
+# tile then reaches, black; the failure in $last.
+goal_layout_ok() {
+  shoot "$1" || { last="no screenshot"; return 1; }
+  local cell x y dx dy seen
+  for cell in 0 1 2 3 4; do
+    x=$((195 + cell % 3 * 40)); y=$((100 + cell / 3 * 40)); seen=0
+    for dx in 10 20 30; do
+      for dy in 10 20 30; do
+        [ "$(rgb_at $((x + dx)) $((y + dy)))" = "$yellow" ] && seen=1
+      done
+    done
+    [ "$seen" -eq 1 ] || { last="no tile on cell $((cell + 1))"; return 1; }
+  done
+  [ "$(rgb_at $((195 + 2 * 40 + 36)) $((100 + 40 + 36)))" = "$black" ] || { last="a tile lies in the gap"; return 1; }
+}
+
+# The message box on an X server: true while one is shown, its window in $box.
+find_box() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
+box_gone() { ! find_box; }
+# Types $1 into the speed box of window $wid and clicks Go: true once the message box has appeared, within $2
+# tenths of a second (10 s unless given), in a window of its own marked as the main window's; the failure in
+# $last. Uses the caller's `click` and the positions `speed` and `go`.
+error_box_for() {
+  type_over_speed_text "$1" "$wid" || { last="the speed box took no keys"; return 1; }
+  click "${go[@]}"
+  within "${2:-100}" find_box || { last="no message box appeared for the speed '$1'"; return 1; }
+  [ "$box" != "$wid" ] || { last="the message is not in a window of its own"; return 1; }
+  local owner
+  owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+  [ -n "$owner" ] && [ $((owner)) -eq "$wid" ] || { last="the box is not marked as belonging to the main window"; return 1; }
 }
 
 # How many pixels of the colour R G B lie in the rectangle W x H at client (X, Y) of the last screenshot.

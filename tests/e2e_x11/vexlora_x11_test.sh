@@ -77,15 +77,7 @@ run_to_goal || fail "no run reached the goal (title '$(title)')"
 
 # A speed that is no number: the click on Go changes nothing and a message box says so, in a window of its
 # own above the main window, which it disables: a click on Reset meanwhile is lost, then and later.
-click "${speed[@]}"
-xdotool key --clearmodifiers Home shift+End
-xdotool type --delay 20 "abc"
-click "${go[@]}"
-find_box() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
-within 100 find_box || fail "no message box appeared for the speed 'abc'"
-[ "$box" != "$wid" ] || fail "the message is not in a window of its own"
-owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
-[ -n "$owner" ] && [ $((owner)) -eq "$wid" ] || fail "the box is not marked as belonging to the main window"
+error_box_for abc || fail "$last"
 above() {  # the box comes after the main window in the window manager's stacking order, bottom to top
   local w i=0 at_main=-1 at_box=-1
   for w in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g'); do
@@ -100,8 +92,7 @@ within 50 above || fail "the box is not above the main window"
 click 47 24  # Reset, under the box
 [ "$(title)" = "Goal achieved!" ] || fail "a click on Reset reached the window under its box"
 xdotool key --clearmodifiers Return
-gone() { ! find_box; }
-within 50 gone || fail "the message box did not go away on Return"
+within 50 box_gone || fail "the message box did not go away on Return"
 sleep 0.3
 [ "$(title)" = "Goal achieved!" ] || fail "the title changed to '$(title)' after a speed that is no number"
 
@@ -118,5 +109,5 @@ sid=$pid
 pid=""
 [ "$rc" -eq 0 ] || fail "the program exited with $rc"
 [ -z "$(pgrep -s "$sid")" ] || fail "processes left behind: $(pgrep -s "$sid" | xargs)"
-within 50 gone || fail "the message box outlived the program"
+within 50 box_gone || fail "the message box outlived the program"
 echo "PASS"

@@ -180,33 +180,10 @@ restored_ok() {
 within 50 restored_ok || fail "picture after restoring: $last"
 click "${visible[@]}"
 run_to_goal || fail "no run reached the goal (title '$(title)')"
-# At the goal the picture is drawn again, every tile within half a cell of its own: each of the cells 1 to 5
-# shows a tile near its centre, and the gap's far corner, which no tile then reaches, is black.
-goal_layout_ok() {
-  shoot "$wid" || { last="no screenshot"; return 1; }
-  local cell x y dx dy seen
-  for cell in 0 1 2 3 4; do
-    x=$((195 + cell % 3 * 40)); y=$((100 + cell / 3 * 40)); seen=0
-    for dx in 10 20 30; do
-      for dy in 10 20 30; do
-        [ "$(rgb_at $((x + dx)) $((y + dy)))" = "$yellow" ] && seen=1
-      done
-    done
-    [ "$seen" -eq 1 ] || { last="no tile on cell $((cell + 1))"; return 1; }
-  done
-  [ "$(rgb_at $((195 + 2 * 40 + 36)) $((100 + 40 + 36)))" = "$black" ] || { last="a tile lies in the gap"; return 1; }
-}
-within 50 goal_layout_ok || fail "the goal layout is not on screen: $last"
+within 50 goal_layout_ok "$wid" || fail "the goal layout is not on screen: $last"
 lap "Go until the goal"
 
-click "${speed[@]}"
-xdotool key --clearmodifiers Home shift+End
-xdotool type --delay 20 "abc"
-click "${go[@]}"
-find_box() { box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }
-within 100 find_box || fail "no message box appeared for the speed 'abc'"
-owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
-[ -n "$owner" ] && [ $((owner)) -eq "$wid" ] || fail "the box does not belong to the main window"
+error_box_for abc || fail "$last"
 # The system's error icon, a red disc, in the box.
 box_icon_ok() {
   xwd -id "$box" -silent >"$tmp/box.xwd" 2>/dev/null && convert "xwd:$tmp/box.xwd" -depth 8 "rgb:$tmp/box.rgb" 2>/dev/null &&
@@ -220,8 +197,7 @@ click 47 24  # Reset, under the box
 sleep 0.3
 [ "$(title)" = "Goal achieved!" ] || fail "a click on Reset reached the window under its box"
 xdotool key --clearmodifiers Return
-gone() { ! find_box; }
-within 50 gone || fail "the message box did not go away on Return"
+within 50 box_gone || fail "the message box did not go away on Return"
 sleep 0.3
 [ "$(title)" = "Goal achieved!" ] || fail "the title changed to '$(title)' after a speed that is no number"
 lap "a speed that is no number"
