@@ -105,7 +105,9 @@ box_gone() { ! find_box; }
 # tenths of a second (10 s unless given), in a window of its own marked as the main window's; the failure in
 # $last. Uses the caller's `click` and the positions `speed` and `go`.
 error_box_for() {
-  type_over_speed_text "$1" "$wid" || { last="the speed box took no keys"; return 1; }
+  click "${speed[@]}"
+  xdotool key --clearmodifiers Home shift+End
+  xdotool type --delay 20 "$1"
   click "${go[@]}"
   within "${2:-100}" find_box || { last="no message box appeared for the speed '$1'"; return 1; }
   [ "$box" != "$wid" ] || { last="the message is not in a window of its own"; return 1; }
@@ -123,10 +125,10 @@ pixels_of() {
 
 # Types $1 over the speed box's text as a person would, in the toy's window shot as $2 (its client area at ox,
 # oy of the screenshot): clicks into the box, selects its text (Home, Shift+End) and types once the selection
-# shows, navy, clicking and selecting again when it does not. Keys can be lost just after the window got the
-# focus: SDL 2.26's X11 driver passes the keyboard on to its window 200 ms after the X server gave it
-# (PENDING_FOCUS_TIME), and keys that come meanwhile reach no window. Uses the caller's `click` and `speed`
-# (the box's position); false when no selection showed after five tries.
+# shows in the window layer's colour for it (navy), clicking and selecting again when it does not. Keys can be
+# lost just after the window got the focus: SDL 2.26's X11 driver passes the keyboard on to its window 200 ms
+# after the X server gave it (PENDING_FOCUS_TIME), and keys that come meanwhile reach no window. Uses the
+# caller's `click` and `speed` (the box's position); false when no selection showed after five tries.
 type_over_speed_text() {
   local attempt
   speed_window=$2
