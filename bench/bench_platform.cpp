@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
 #include "platform/win32.h"
 
@@ -50,6 +51,7 @@ class WindowThread {
  public:
   WindowThread() {
     core::UseBackend(HeadlessBackend());
+    core::UseFonts(FreetypeFonts());
     thread_ = std::thread([this] {
       WNDCLASSA wc{};
       wc.lpfnWndProc = BenchProc;

@@ -13,6 +13,7 @@
 #include "drawing/frame.h"
 #include "drawing/tile_images.h"
 #include "motion/step_motion.h"
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -26,6 +27,7 @@ constexpr char ClassName[] = "BenchWorkerBatch";
 struct Scene {
   Scene() {
     core::UseBackend(HeadlessBackend());
+    core::UseFonts(FreetypeFonts());
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = ClassName;

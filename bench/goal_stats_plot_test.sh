@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The picture of how long a run takes, drawn from a few short runs: an SVG with both panels, each with its
-# median, its 90th percentile and its bar of runs that never reach the goal, and the figures printed.
+# median, its 90th percentile and its bar of runs that never reach the goal, and the figures printed, the
+# 90th percentile never below the median; then drawn from ten runs given, whose figures are known.
 #   goal_stats_plot_test.sh GOAL_STATS
 set -u
 command -v gnuplot >/dev/null || { echo "SKIP: gnuplot is not installed"; exit 77; }
@@ -23,4 +24,44 @@ for text in "median" "90th percentile" "never:" "steps to the goal" "time to the
   [ "$(grep -c ">$text" "$tmp/out.svg")" -ge 1 ] || fail "the picture has no '$text'"
 done
 [ "$(grep -c ">median<" "$tmp/out.svg")" -eq 2 ] || fail "not both panels mark the median"
+# 9 runs in 10 end within the 90th percentile, half of them within the median: it is never the smaller.
+# A percentile beyond the step limit (-1) is larger than any other.
+not_below() {  # not_below MEDIAN P90
+  [ "$2" = -1 ] || { [ "$1" != -1 ] && awk -v m="$1" -v p="$2" 'BEGIN { exit !(m <= p) }'; }
+}
+figure() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+percentiles_in_order() {  # percentiles_in_order FIGURES
+  local what median p90
+  for what in steps seconds; do
+    median=$(figure "median_$what" "$1") p90=$(figure "p90_$what" "$1")
+    not_below "$median" "$p90" || { cat "$1"; fail "the 90th percentile of the $what ($p90) is below their median ($median)"; }
+  done
+}
+percentiles_in_order "$tmp/figures"
+
+# Ten runs given, as a machine of 100 000 steps a second would make them, one never reaching the goal:
+# as numbers the steps and seconds sort otherwise than as text ("12000000" before "2000", "120.000000"
+# before "4.000000"). The 5th of the ten is the median, the 9th the 90th percentile.
+cat >"$tmp/runs" <<'END'
+seed 1 steps 720 goal seconds 0.007200
+seed 2 steps 12000000 goal seconds 120.000000
+seed 3 steps 40 goal seconds 0.000400
+seed 4 steps 50000 goal seconds 0.500000
+seed 5 steps 20000000 never seconds 200.000000
+seed 6 steps 2000 goal seconds 0.020000
+seed 7 steps 280 goal seconds 0.002800
+seed 8 steps 400000 goal seconds 4.000000
+seed 9 steps 80 goal seconds 0.000800
+seed 10 steps 6000 goal seconds 0.060000
+END
+GOAL_STATS_RUNS=$tmp/runs "$(dirname "$0")/goal_stats_plot.sh" /bin/false 10 20000000 "$tmp/given.svg" 1 \
+  >"$tmp/given" 2>"$tmp/err" || { cat "$tmp/err"; fail "goal_stats_plot.sh failed on the given runs"; }
+percentiles_in_order "$tmp/given"
+for figure in "reached 9" "never 1" "never_percent 10.0" "steps_per_second 100000" "median_steps 2000" \
+  "p90_steps 12000000" "median_seconds 0.020000" "p90_seconds 120.000000"; do
+  grep -qx "$figure" "$tmp/given" || { cat "$tmp/given"; fail "the given runs do not make the figure '$figure'"; }
+done
+for text in "2 000" "12 000 000" "20 ms" "120.0 s"; do
+  grep -q ">$text<" "$tmp/given.svg" || fail "the picture of the given runs does not read '$text'"
+done
 echo "PASS"

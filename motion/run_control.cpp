@@ -18,9 +18,6 @@ std::atomic<bool> ClosingFlag{false};
 // Changed only by Go and Stop, on the window's thread, exactly where the button's label changes.
 bool RunOn = false;
 
-// How many StateGuards are waiting for the lock right now.
-std::atomic<int> StateWaiters{0};
-
 // The idle worker sleeps on this pair. It is made on first use and never destroyed: the process may end
 // through exit() while the worker waits on it, and destroying a condition variable that has a waiter hangs.
 struct TWake {
@@ -30,6 +27,21 @@ struct TWake {
 TWake& Wake() {
   static TWake* const wake = new TWake;
   return *wake;
+}
+
+// The window's thread's turn at StateLock: how many StateGuards are waiting for it, and the worker's sleep
+// until they have had it. The count changes only under the mutex, so a change cannot fall between the
+// worker's look at it and its sleep. (std::atomic's wait and notify give no such guarantee everywhere:
+// mingw-w64's libstdc++ 12 waits there on a condition variable whose notify does not take its mutex, and a
+// notify in that gap is lost for good.) Made on first use and never destroyed, as the wake above.
+struct TTurns {
+  std::mutex mutex;
+  std::condition_variable taken;
+  std::atomic<int> waiting{0};  // read without the mutex only to skip it when nobody waits
+};
+TTurns& Turns() {
+  static TTurns* const turns = new TTurns;
+  return *turns;
 }
 
 // Call after raising Moving or lowering Running. Taking the mutex orders the flag change before the
@@ -49,18 +61,26 @@ const std::atomic<bool>& Closing = ClosingFlag;
 std::mutex StateLock;
 
 StateGuard::StateGuard() {
-  StateWaiters.fetch_add(1);
+  TTurns& turns = Turns();
+  {
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    turns.waiting.fetch_add(1);
+  }
   StateLock.lock();
-  StateWaiters.fetch_sub(1);
-  StateWaiters.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(turns.mutex);
+    turns.waiting.fetch_sub(1);
+  }
+  turns.taken.notify_all();
 }
 
 StateGuard::~StateGuard() { StateLock.unlock(); }
 
 void LetStateWaitersIn() {
-  for (int waiting = StateWaiters.load(); waiting != 0; waiting = StateWaiters.load()) {
-    StateWaiters.wait(waiting);
-  }
+  TTurns& turns = Turns();
+  if (turns.waiting.load() == 0) return;  // the common case, after almost every batch
+  std::unique_lock<std::mutex> lock(turns.mutex);
+  turns.taken.wait(lock, [&turns] { return turns.waiting.load() == 0; });
 }
 
 bool RunIsOn() { return RunOn; }

@@ -2,8 +2,26 @@
 #pragma once
 
 #if defined(_WIN32)
-// Windows has the real API; the toy compiles against it unchanged.
-#include "platform/gdi/windows_api.h"
+// Windows has the real API, USER32, GDI32 and KERNEL32 with their own types; the toy compiles against it
+// unchanged. Only the window, GDI and kernel part of the system headers, and no min/max macros over
+// std::min/std::max.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <windowsx.h>  // GET_X_LPARAM, GET_Y_LPARAM
+
+#include <cstddef>
+#include <cstdint>
+
+// A new thread computes with long double's 64-bit mantissa, as on Linux, rather than with the 53 bits Windows
+// gives every thread but the first (platform/windows/thread_precision.cpp).
+HANDLE ExtendedPrecisionCreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
+                                     LPVOID param, DWORD flags, LPDWORD threadId);
+#define CreateThread ExtendedPrecisionCreateThread
 #else
 
 #include <cstddef>
@@ -18,6 +36,7 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
 using BOOL = int;
+using UINT_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -51,6 +70,8 @@ constexpr BOOL FALSE = 0;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using LPTHREAD_START_ROUTINE = DWORD (*)(void*);
+// Called by DispatchMessageA for a WM_TIMER of a timer set with one: window, WM_TIMER, the timer's id, the time.
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
 struct POINT { LONG x, y; };
 struct RECT { LONG left, top, right, bottom; };
@@ -141,6 +162,7 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -272,6 +294,10 @@ constexpr UINT MB_ICONERROR = 0x0010;
 constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr int IDOK = 1;
 
+// Timer periods, in milliseconds: shorter and longer ones are held to these.
+constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
+constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
+
 // Waits.
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
@@ -312,6 +338,12 @@ BOOL GetClientRect(HWND hWnd, RECT* rect);
 // High bit set while the key was held down when the input message last retrieved was made (Shift, Ctrl, Alt).
 SHORT GetKeyState(int virtualKey);
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
+// A timer of a window of the calling thread: WM_TIMER (wParam the id) every elapseMs, handed out when the
+// thread's queue has nothing else, at most one waiting at a time; with a TIMERPROC, DispatchMessageA calls that
+// instead of the window's procedure. Setting it again starts its period afresh. 0 when hWnd is null (a timer of
+// no window is not kept) or not a window of this thread.
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+BOOL KillTimer(HWND hWnd, UINT_PTR id);
 // A window of its own with the text and an OK button, owned by `owner`'s top-level window, which stays disabled
 // until the box is dismissed; the calling thread's messages are handled meanwhile. Returns IDOK.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);

@@ -19,6 +19,7 @@
 #include "drawing/tile_images.h"
 #include "board/game_state.h"
 #include "platform/core/draw/font.h"
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/win32.h"
 
 using core::FontAscent;
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: site_assets OUTDIR\n", stderr);
     return 2;
   }
+  core::UseFonts(FreetypeFonts());  // the desktop's own, whose pixels the page is to show
   const std::filesystem::path outdir = argv[1];
   std::error_code error;
   std::filesystem::create_directories(outdir, error);

@@ -1,6 +1,5 @@
 // Choosing the backend: the null one until the program hands over its own, opened once when first needed.
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -16,7 +15,7 @@ bool NullOpen(std::string* error) {
   if (error) *error = "no graphical display: the program chose no window system";
   return false;
 }
-void NullClose() {}
+const char* NullClose() { return nullptr; }
 void NullScreenSize(int* width, int* height) { *width = *height = 0; }
 NativeWindow* NullCreateNative(HWND, const char*, int, int, int, int, const PlatformIcon*, NativeWindow*) {
   return nullptr;
@@ -47,13 +46,15 @@ std::atomic<const Backend*> chosen{&NullTable};
 std::atomic<const Backend*> opened{nullptr};
 std::mutex openLock;
 
-void CloseOpened() {
-  if (const Backend* b = opened.exchange(nullptr)) b->close();
-}
-
 }  // namespace
 
-void UseBackend(const Backend& backend) { chosen.store(&backend); }
+void ChooseBackend(const Backend& backend) { chosen.store(&backend); }
+
+const char* CloseBackend() {
+  std::lock_guard<std::mutex> lock(openLock);
+  const Backend* b = opened.exchange(nullptr);
+  return b != nullptr ? b->close() : nullptr;
+}
 
 const Backend& NullBackend() { return NullTable; }
 
@@ -67,8 +68,6 @@ void EnsureBackend() {
   std::string error;
   // Nothing to shut down in order yet, and exit handlers could wait on threads already running.
   if (!b->open(&error)) host::EndProcessNow(error.empty() ? "the window system cannot be opened" : error.c_str(), 1);
-  static std::once_flag closeAtExit;
-  std::call_once(closeAtExit, [] { std::atexit(CloseOpened); });
   opened.store(b);
 }
 

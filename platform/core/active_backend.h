@@ -5,6 +5,8 @@
 
 namespace core {
 
+// Makes `backend` the chosen one (UseBackend).
+void ChooseBackend(const Backend& backend);
 // The table of the chosen backend (the null backend until the program chooses one). Any thread.
 const Backend& ChosenBackend();
 // Opens the chosen backend on first use; one that cannot run ends the program with its one-line reason.

@@ -1,6 +1,7 @@
 // The table a backend fills in (a native window per top-level window, events, the clipboard) and the choice
 // of one. The program hands its backend to UseBackend before its first window: SdlBackend() for a real
-// window, HeadlessBackend() for the in-memory screen of the tests. Text crosses this table in UTF-8.
+// window, HeadlessBackend() for the in-memory screen of the tests; platform/template/ is the one to copy for a
+// new platform. Text crosses this table in UTF-8.
 #pragma once
 
 #include <string>
@@ -18,8 +19,10 @@ struct Backend {
   // Opens the backend; false with a one-line reason when it cannot run (no display). Called once, when the
   // first window, message loop or screen size needs it.
   bool (*open)(std::string* error);
-  // At exit, after a successful open.
-  void (*close)();
+  // At the program's end (CloseBackend), after a successful open: takes down the windows still up and lets the
+  // window system go. Null when the program ended by itself; else the one line (without the program's name)
+  // that says what outside ended it: another program destroyed its main window, say.
+  const char* (*close)();
 
   void (*screenSize)(int* width, int* height);
 
@@ -49,7 +52,11 @@ struct Backend {
 };
 
 // The backend the layer uses from now on; called before the first window. A backend opened already stays so.
+// From then on the layer's own window classes ("BUTTON", "EDIT", the message box) exist.
 void UseBackend(const Backend& backend);
+// Closes the chosen backend once the program is done with its windows, if it was opened; what its close says
+// (null: the program ended by itself). Called once, at the end of main.
+const char* CloseBackend();
 // The backend until the program chooses one: it has no display, and opening it fails with that reason.
 const Backend& NullBackend();
 

@@ -15,10 +15,6 @@ struct PlatformIcon {
   std::vector<std::vector<std::uint8_t>> opaque;
 };
 
-// Draws an icon's first (smallest) image with its top-left at (x, y), leaving the surface as it was under its
-// transparent pixels.
-void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon);
-
 struct PlatformCursor {
   int id;
 };

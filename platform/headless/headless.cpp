@@ -87,7 +87,7 @@ void Inject(Target target, InputKind kind, int x = 0, int y = 0, WPARAM key = 0,
 }
 
 bool Open(std::string* /*error*/) { return true; }
-void Close() {}
+const char* Close() { return nullptr; }
 
 void ScreenSize(int* width, int* height) {
   Screen& s = TheScreen();

@@ -105,8 +105,8 @@ bool Open(std::string* error) {
   return true;
 }
 
-void Close() {
-  if (!sdlBackend.opened) return;
+const char* Close() {
+  if (!sdlBackend.opened) return nullptr;
   sdlBackend.opened = false;
   // A display lost meanwhile still ends the process at once (SDL would wait for ever on a dead X
   // connection for its windows to unmap).
@@ -118,11 +118,8 @@ void Close() {
   sdlBackend.system->closing();
   SDL_Quit();
   sdl_display_link::Closing();
-  // The shutdown ran as for a close; the exit code still tells that the window was taken away.
-  if (sdlBackend.mainDestroyedElsewhere) {
-    const std::string line = std::string(program_invocation_short_name) + ": the window was destroyed by another program";
-    host::EndProcessNow(line.c_str(), 1);
-  }
+  // The shutdown ran as for a close; the program's end still tells that the window was taken away.
+  return sdlBackend.mainDestroyedElsewhere ? "the window was destroyed by another program" : nullptr;
 }
 
 void ScreenSize(int* width, int* height) {

@@ -1,10 +1,11 @@
-// The browser backend's table. Calls into the page (creating a window, its title, its picture) run on the
-// browser's own thread, synchronously, through emscripten's proxying; the page's input comes back through
-// vexlora_web_input, queued here under a short lock and handed to the core by the window's thread.
+// The browser backend's table. Calls into the page (creating a window, its title, its picture) are the
+// functions of web_page.h, which run on the browser's own thread, synchronously; the page's input comes back
+// through vexlora_web_input, queued here under a short lock and handed to the core by the window's thread.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "platform/core/host.h"
+#include "platform/web/web_page.h"
 
 using core::Backend;
 using core::InputEvent;
@@ -56,35 +58,33 @@ std::map<int, NativeWindow*> windows;
 int nextId = 1;
 std::string clipboard;  // the page offers no synchronous clipboard: copy and paste work within the program
 
+// Set by the page's thread: while the page is hidden nobody sees a picture, so none is sent. The page asks
+// for every window's picture again when it is shown.
+std::atomic<bool> pageHidden{false};
+
 bool Open(std::string* error) {
-  const int page = MAIN_THREAD_EM_ASM_INT({ return typeof VexloraPage === 'object' ? 1 : 0; });
-  if (!page) {
-    if (error) *error = "no page to show the windows on (web/page.js is not loaded)";
+  if (!vexlora_page_open()) {
+    if (error) *error = "no page to show the windows on (the page has no element with the id \"desk\")";
     return false;
   }
   return true;
 }
 
-void Close() {
+const char* Close() {
   for (auto& [id, w] : windows) delete w;
   windows.clear();
+  return nullptr;
 }
 
-void ScreenSize(int* width, int* height) {
-  *width = MAIN_THREAD_EM_ASM_INT({ return VexloraPage.screenWidth(); });
-  *height = MAIN_THREAD_EM_ASM_INT({ return VexloraPage.screenHeight(); });
-}
+void ScreenSize(int* width, int* height) { vexlora_page_screen_size(width, height); }
 
 NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clientW, int clientH,
                            const PlatformIcon* icon, NativeWindow* ownedBy) {
   auto* w = new NativeWindow{nextId++, owner, ownedBy != nullptr, x, y};
   const Surface* picture = icon != nullptr && !icon->images.empty() ? &icon->images.front() : nullptr;
-  MAIN_THREAD_EM_ASM(
-      {
-        VexloraPage.createWindow($0, UTF8ToString($1), $2, $3, $4, $5, $6, HEAPU8, $7, $8, $9);
-      },
-      w->id, title ? title : "", x, y, clientW, clientH, ownedBy != nullptr ? ownedBy->id : 0,
-      picture ? picture->px.data() : nullptr, picture ? picture->width : 0, picture ? picture->height : 0);
+  vexlora_page_create_window(w->id, title ? title : "", x, y, clientW, clientH, ownedBy != nullptr ? ownedBy->id : 0,
+                             picture ? picture->px.data() : nullptr, picture ? picture->width : 0,
+                             picture ? picture->height : 0);
   windows[w->id] = w;
   return w;
 }
@@ -98,21 +98,20 @@ bool NativePosition(NativeWindow* w, int* x, int* y) {
 
 void DestroyNative(NativeWindow* w) {
   if (w == nullptr) return;
-  MAIN_THREAD_EM_ASM({ VexloraPage.destroyWindow($0); }, w->id);
+  vexlora_page_destroy_window(w->id);
   windows.erase(w->id);
   delete w;
 }
 
 void SetNativeTitle(NativeWindow* w, const char* title) {
   if (w == nullptr) return;
-  MAIN_THREAD_EM_ASM({ VexloraPage.setTitle($0, UTF8ToString($1)); }, w->id, title ? title : "");
+  vexlora_page_set_title(w->id, title ? title : "");
 }
 
 // The page copies the pixels out of the program's memory at once (a canvas takes no shared memory).
 void Present(NativeWindow* w, const Surface& client) {
-  if (w == nullptr || client.width <= 0 || client.height <= 0) return;
-  MAIN_THREAD_EM_ASM({ VexloraPage.present($0, HEAPU8, $1, $2, $3); }, w->id, client.px.data(), client.width,
-                     client.height);
+  if (w == nullptr || client.width <= 0 || client.height <= 0 || pageHidden.load()) return;
+  vexlora_page_present(w->id, client.px.data(), client.width, client.height);
 }
 
 void WaitForEvents(int timeoutMs) {
@@ -185,6 +184,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vexlora_web_input(int window, int kind, int
   Deliver(window, host::MakeInput(static_cast<InputKind>(kind), x, y, static_cast<WPARAM>(key),
                                   static_cast<unsigned>(mods)));
 }
+
+// Whether the page is hidden (another tab, a minimised browser), called on the browser's thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void vexlora_web_visibility(int hidden) { pageHidden = hidden != 0; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vexlora_web_text(int window, int codePoint) {
   std::string utf8;

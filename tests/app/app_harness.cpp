@@ -12,6 +12,7 @@
 #include "motion/run_control.h"
 #include "motion/simulation_worker.h"
 #include "platform/core/input.h"
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
 
 using core::ModShift;
@@ -103,7 +104,10 @@ std::vector<std::uint32_t> FieldPixels() {
   return pixels;
 }
 
-AppTest::AppTest() { core::UseBackend(HeadlessBackend()); }
+AppTest::AppTest() {
+  core::UseBackend(HeadlessBackend());
+  core::UseFonts(FreetypeFonts());
+}
 
 void AppTest::StartProgram() {
   program_ = std::thread([this] {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Closes the real program again and again at random moments, under one virtual X server with a window
-# manager: idle, during runs with Visible ticked and unticked, right after the goal, minimised, and with the
-# message box for a speed that is no number open. Closes come as a person's would: Alt+F4, the window
-# manager's close as a taskbar asks for it (the only way to a minimised window), or SIGTERM. Every close
-# must end the program with exit code 0, and nothing may appear on its error output that a sanitizer
-# reports. A close that takes longer than HANG_MS counts as a hang; how long the closes take is measured
-# and printed (mean, median, 90th percentile, slowest, mean by scene), not held to a bound.
+# manager: idle, during runs with Visible ticked and unticked, during runs with Visible ticked at a speed
+# (1e6) at which the tiles never reach the goal, right after the goal, minimised, and with the message box
+# for a speed that is no number open. Closes come as a person's would: Alt+F4, a click on the close button
+# of the window manager's title bar, the window manager's close as a taskbar asks for it (the only way to a
+# minimised window), or SIGTERM. Every close must end the program with exit code 0, and nothing may appear
+# on its error output that a sanitizer reports. A close that takes longer than HANG_MS counts as a hang; how
+# long the closes take is measured and printed (mean, median, 90th percentile, slowest, mean by scene), not
+# held to a bound.
 #   close_x11_test.sh PROGRAM NET_CLOSE_WINDOW [COUNT [SEED [HANG_MS [LEAK_SCANS]]]]
 # LEAK_SCANS=1, for a program built with AddressSanitizer: LeakSanitizer scans the heap after the program
 # has ended its work, which takes a few hundred milliseconds of its own. Every other close then runs
@@ -67,9 +69,37 @@ box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 go() { click 47 76; }
 visible() { click 20 122; }
+# Types a speed into the box, as a person would, after a click into it and Home, Shift+End to select what is
+# there. A click or keys that come just after the window appeared can be lost, so the click and the keys
+# are repeated until the box shows its text selected (the selection's navy blue at its left edge); the
+# speed typed then reaches the box.
+text_selected() {
+  click 47 150
+  xdotool key --clearmodifiers Home shift+End
+  shoot "$wid" && [ "$(rgb_at 12 149)" = "0 0 128" ]
+}
+speed() {
+  xdotool windowactivate --sync "$wid" 2>/dev/null || fail "could not activate"
+  within_ms 3000 text_selected || fail "the text of the speed box could not be selected"
+  xdotool type "$1"
+}
+# During a run the speed box is disabled: its inside is then the panel's grey, not white.
+run_is_on() {
+  shoot "$wid" && [ "$(rgb_at 80 150)" = "192 192 192" ] && title_is " Vexlora"
+}
+# The close button at the right end of openbox's title bar: its buttons are squares of the title bar's
+# height, so the last one's centre is half that height from the frame's top and right edges.
+close_button() {
+  local cx cy cw top
+  read -r cx cy cw < <(xwininfo -id "$wid" 2>/dev/null |
+    awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { print x, y, $2 }')
+  top=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  [ -n "$cw" ] && [ -n "$top" ] || fail "no frame round the window"
+  xdotool mousemove $((cx + cw - top / 2)) $((cy - top / 2)) click 1
+}
 
-scenes=(idle idle run run hidden hidden goal minimised minimised_run box box idle run hidden)
-declare -A tried scene_ms scene_timed
+scenes=(idle idle run run hidden hidden goal minimised minimised_run box box idle run hidden endless endless)
+declare -A tried scene_ms scene_timed closed_by
 times=()
 slowest=0 slowest_at="" total=0 goals=0 scanned=0 slowest_scanned=0
 for ((i = 1; i <= count; i++)); do
@@ -90,11 +120,21 @@ for ((i = 1; i <= count; i++)); do
 
   # Alt+F4 reaches only the active window; a minimised window or one under a modal box is closed as a
   # taskbar would do it.
-  methods=(key key wm term)
+  methods=(key key button wm term)
   case $scene in
     idle) pause_upto 250 ;;
     run) go; pause_upto 250 ;;
     hidden) visible; go; pause_upto 250 ;;
+    endless)
+      # Visible ticked, and a run that goes on until the close: a deal that is the goal layout itself
+      # (1 in 360) ends it at once, so then the tiles are dealt again.
+      speed 1e6
+      go
+      within_ms 200 title_is "Goal achieved!" && { click 47 24; go; }
+      within_ms 2000 run_is_on || fail "no run under way at the speed 1e6"
+      pause_upto 250
+      methods=(key button)
+      ;;
     goal)
       # Unticked, a run reaches the goal within seconds; the close follows the title change at once.
       visible; go
@@ -127,6 +167,7 @@ for ((i = 1; i <= count; i++)); do
   start=$(date +%s%N)
   case $how in
     key) xdotool key --clearmodifiers alt+F4 ;;
+    button) close_button ;;
     wm) "$net_close" "$wid" ;;
     term) kill -TERM "$pid" ;;
   esac
@@ -148,6 +189,7 @@ for ((i = 1; i <= count; i++)); do
   fi
   within_ms 2000 eval '! box_open' || fail "the message box outlived the program"
   tried[$scene]=$((${tried[$scene]:-0} + 1))
+  closed_by[$how]=$((${closed_by[$how]:-0} + 1))
   if [ "$scan" -eq 1 ]; then
     scanned=$((scanned + 1))
     if [ "$ms" -gt "$slowest_scanned" ]; then slowest_scanned=$ms; fi
@@ -169,6 +211,8 @@ done
 timed=${#times[@]}
 mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
 echo "closes: $count (${summary%, }); goals reached before the close: $goals"
+echo "closed by Alt+F4 ${closed_by[key]:-0}, the close button ${closed_by[button]:-0}," \
+  "the window manager's close ${closed_by[wm]:-0}, SIGTERM ${closed_by[term]:-0}"
 if [ "$timed" -gt 0 ]; then
   echo "close times over $timed closes: mean $((total / timed)) ms, median ${sorted[timed / 2]} ms," \
     "90th percentile ${sorted[timed * 9 / 10]} ms, slowest $slowest ms at $slowest_at"

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "control_panel.h"
 #include "platform/core/controls/edit_control.h"
 #include "platform/core/draw/font.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
+#include "tests/wait_for.h"
 
 using core::EditBorder;
 using core::EditMargin;
@@ -187,6 +189,31 @@ TEST_F(EditTest, DisabledBoxTakesNoInput) {
   Settle();
   EXPECT_EQ(EditText(), "0,5");
   EXPECT_NE(FocusedWindow(), panel.edit);
+}
+
+TEST_F(EditTest, TheCaretBlinksWhileTheBoxHasTheKeyboardAndShowsAtOnceAfterTyping) {
+  ASSERT_TRUE(SetWindowTextA(panel.edit, "0,5"));
+  Focus(panel.edit);
+  Key(VK_END);
+  Settle();
+  // The caret inverts what lies under it: black on the white after the text while it shows.
+  const int y = Middle(EditPlace).y;
+  const auto caretAt = [&](const std::string& before) {
+    return headless::ClientPixel(EditPlace.left + EditBorder + EditMargin + FontTextWidth(panel.font, before), y);
+  };
+  EXPECT_EQ(caretAt("0,5"), 0x000000u);
+  // It goes and comes back by itself.
+  ASSERT_TRUE(WaitFor([&] { return caretAt("0,5") == 0xFFFFFFu; }));
+  ASSERT_TRUE(WaitFor([&] { return caretAt("0,5") == 0x000000u; }));
+  ASSERT_TRUE(WaitFor([&] { return caretAt("0,5") == 0xFFFFFFu; }));
+  // Typing shows it at once, after the new character.
+  headless::TypeText("1");
+  Settle();
+  EXPECT_EQ(caretAt("0,51"), 0x000000u);
+  // Without the keyboard the box shows none.
+  Focus(panel.reset);
+  Settle();
+  EXPECT_EQ(caretAt("0,51"), 0xFFFFFFu);
 }
 
 TEST_F(EditTest, ProgramTextIsTakenWholeAndSetsNoChangeNotice) {

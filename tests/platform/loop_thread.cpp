@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr UINT RunFunction = WM_USER + 0x300;
 class FreshLayer : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& /*test*/) override {
     core::UseBackend(HeadlessBackend());
+    core::UseFonts(FreetypeFonts());
     headless::Reset();
   }
 };
@@ -26,6 +28,7 @@ class FreshLayer : public testing::EmptyTestEventListener {
 // listeners.
 const bool FreshLayerInstalled = [] {
   core::UseBackend(HeadlessBackend());
+  core::UseFonts(FreetypeFonts());
   testing::UnitTest::GetInstance()->listeners().Append(new FreshLayer);
   return true;
 }();

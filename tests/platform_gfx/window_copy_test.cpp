@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -30,6 +31,7 @@ class WindowCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::UseBackend(HeadlessBackend());
+    core::UseFonts(FreetypeFonts());
     WNDCLASSA wc{};
     wc.lpfnWndProc = TestProc;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/win32.h"
 #include "tests/platform_sdl/delayed_trigger.h"
@@ -31,6 +32,7 @@ BENCHMARK(BM_PostToGetMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   core::UseBackend(SdlBackend());
+  core::UseFonts(FreetypeFonts());
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_BTNFACE + 1));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/freetype/freetype_fonts.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
@@ -87,6 +88,7 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int main() {
   core::UseBackend(SdlBackend());
+  core::UseFonts(FreetypeFonts());
   PaintBlock();
   WNDCLASSA wc{};
   wc.lpfnWndProc = MainWndProc;

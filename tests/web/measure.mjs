@@ -1,39 +1,27 @@
 // Measures the browser build in Debian's Chromium, as the desktop's vexlora_measure does the desktop build:
 //   node tests/web/measure.mjs [SITE_DIR]
+// SITE_DIR is the measuring build's site (build-wasm/em/measure-site/, which ./dev.sh web-build makes): the
+// visitor's site with the measuring hooks that only it has.
 // the page's time to the first picture (from the start of navigation to the first picture with the dealt
 // tiles), steps per second in one endless run with Visible ticked and unticked (median of 3 rounds of 1.5 s),
 // and what a visitor downloads, compressed as a server would send it. A measurement, not a test.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { createInterface } from 'node:readline';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { launchChromium, startSiteServer } from './servers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const siteDir = process.argv[2] || join(here, '../../build-web');
-
-function startServer() {
-  const server = spawn('python3', [join(here, '../../web/serve.py'), '--port', '0', siteDir],
-                       {env: {...process.env, VEXLORA_SERVE_QUIET: '1'}, stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);
-    createInterface({input: server.stdout}).once('line', (url) => {
-      clearTimeout(timer);
-      resolve({server, url: url.trim()});
-    });
-  });
-}
+const siteDir = process.argv[2] || join(here, '../../build-wasm/em/measure-site');
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// What a visitor downloads: every file of the site but the larger icons, which only an installed app fetches.
+// What a visitor downloads: every file of the site but the larger icons, which only an installed app fetches,
+// and the service worker, which the browser fetches after the first picture.
 let raw = 0, gzip = 0, brotli = 0;
 for (const file of readdirSync(siteDir)) {
-  if (/^icon-\d+\.png$/.test(file)) continue;
+  if (/^icon-\d+\.png$|\.(gz|br)$|^service-worker\.js$/.test(file)) continue;
   const bytes = readFileSync(join(siteDir, file));
   raw += bytes.length;
   gzip += gzipSync(bytes, {level: 9}).length;
@@ -42,22 +30,15 @@ for (const file of readdirSync(siteDir)) {
 console.log(`download: ${(raw / 1024).toFixed(0)} KiB, ${(gzip / 1024).toFixed(0)} KiB with gzip -9, ` +
             `${(brotli / 1024).toFixed(0)} KiB with brotli -q 11`);
 
-const {server, url} = await startServer();
-const profile = mkdtempSync(join(tmpdir(), 'vexlora-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: {width: 1024, height: 768},
-});
+const {url, stop} = await startSiteServer(siteDir);
+const browser = await launchChromium();
 try {
-  const page = context.pages()[0] || await context.newPage();
+  const {page} = browser;
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
     await page.goto(url);
-    await page.waitForFunction(() => VexloraPage.firstFieldAt !== null, null, {timeout: 30000});
-    firsts.push(await page.evaluate(() => VexloraPage.firstFieldAt));
+    await page.waitForFunction(() => window.VexloraMeasure && VexloraMeasure.firstFieldAt !== null, null, {timeout: 30000});
+    firsts.push(await page.evaluate(() => VexloraMeasure.firstFieldAt));
   }
   console.log(`first picture: ${median(firsts).toFixed(0)} ms from the start of navigation (median of 5: ` +
               `${firsts.map((t) => t.toFixed(0)).join(', ')})`);
@@ -87,7 +68,6 @@ try {
   console.log(`steps per second, Visible ticked:   ${median(ticked).toFixed(0)} (median of 3)`);
   console.log(`steps per second, Visible unticked: ${median(unticked).toFixed(0)} (median of 3)`);
 } finally {
-  await context.close();
-  server.kill('SIGTERM');
-  rmSync(profile, {recursive: true, force: true});
+  await browser.close();
+  stop();
 }

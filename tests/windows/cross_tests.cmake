@@ -28,14 +28,22 @@ target_link_libraries(speed_text_tests PRIVATE vexlora_speed_text gtest_main)
 # The test's scratch locale is built with POSIX tools that Windows lacks; there that one test skips.
 set_source_files_properties(${_tests}/app/speed_text_test.cpp PROPERTIES COMPILE_OPTIONS
                             "-include;${CMAKE_CURRENT_LIST_DIR}/posix_test_calls.h")
+# The worker and its run control on the system's threads, through the C++ library built with mingw-w64; the
+# main() that ends a test program at its first failure, so that a worker that never ends cannot hang it.
+add_executable(worker_tests ${_tests}/worker/worker_test.cpp ${_tests}/worker/run_control_stress_test.cpp
+               ${_tests}/test_main.cpp)
+target_link_libraries(worker_tests PRIVATE vexlora_worker gtest)
+target_include_directories(worker_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(trajectory ${CMAKE_CURRENT_LIST_DIR}/trajectory.cpp)
 target_link_libraries(trajectory PRIVATE vexlora_motion vexlora_platform)
 # Looks at the running program's window through the system.
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/window_probe.cpp)
+# Draws the tile digits and a button label in the fonts the program asks for, as the system draws them.
+add_executable(glyph_probe ${CMAKE_CURRENT_LIST_DIR}/glyph_probe.cpp)
 # Not a test: the motion's steps per second, as bench/step_rate measures them on Linux.
 add_executable(step_rate ${PROJECT_SOURCE_DIR}/bench/step_rate.cpp)
 target_link_libraries(step_rate PRIVATE vexlora_motion)
-set_target_properties(board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests trajectory window_probe
-                      step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+set_target_properties(board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests worker_tests trajectory
+                      window_probe glyph_probe step_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
 add_custom_target(windows_tests ALL DEPENDS board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests
-                  trajectory window_probe step_rate)
+                  worker_tests trajectory window_probe glyph_probe step_rate)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, on a virtual X server of its own with a small window manager and a Wine prefix
-# made for this run in a scratch folder: the toy's windowless tests; the fixed trajectory, bit for bit the
-# Linux build's; the real vexlora.exe driven from outside as a person would (first picture, minimise and
-# restore, Go until the goal, a speed that is no number and the system's message box, closing); and the
-# installer and its uninstaller, silently. At the end the prefix's wineserver is ended and no process is left.
+# made for this run in a scratch folder: the toy's windowless tests and the worker's; the fixed trajectory, bit
+# for bit the Linux build's; the real vexlora.exe driven from outside as a person would (first picture, the
+# digits' and labels' fonts, minimise and restore, Go until the goal, a speed that is no number and the
+# system's message box, closing, and closes in the middle of runs); and the installer and its uninstaller,
+# silently. At the end the prefix's wineserver is ended and no process is left.
 #   wine_tests.sh WINDOWS_BUILD LINUX_BUILD
 set -u
 shopt -s extglob
@@ -21,13 +22,23 @@ for tool in "$wine" "$wineserver" Xvfb openbox xdotool xwd convert unzip x86_64-
 done
 version=$(sed -n 's/^project(Vexlora VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
 
-tmp=$(mktemp -d)
+# Everything this run makes lives in its own scratch folder: the Wine prefix, and a home of its own, where
+# Wine would otherwise link the prefix's user folders to the user's and its menu builder add the installed
+# program to the user's desktop menu. Its X server takes a display that no other is using (start_xvfb), so
+# two copies of this script can run side by side on one machine.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/vexlora-wine.XXXXXX")
 server=""
 wm=""
 pid=""
+mkdir -p "$tmp/home"
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share \
+  XDG_CACHE_HOME=$tmp/home/.cache
 export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEARCH=win64
-# No .NET or HTML engine: Wine would offer to download them, and nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or HTML engine: Wine would offer to download them, and nothing here needs them. No menu entries
+# for what the installer puts into the Start menu.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No session bus: none is started for the program, whatever is installed (an address that cannot autolaunch).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 prefix_processes() {  # Wine's processes (the server, the loader and what it runs) in this run's prefix
   local p
   for p in /proc/[0-9]*; do
@@ -39,8 +50,8 @@ end_all() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   timeout 20 "$wineserver" -k >/dev/null 2>&1
   timeout 20 "$wineserver" -w >/dev/null 2>&1
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$tmp"
 }
 trap end_all EXIT
@@ -85,7 +96,7 @@ lap "a Wine prefix made"
 # ---- The windowless tests and the trajectory ----
 # The Windows build runs the motion on the x87 type: its trajectories are checked against the recorded x87
 # runs; the software type's agreement with the hardware one is platform-independent and checked on Linux.
-for t in board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests; do
+for t in board_tests soft_extended_tests motion_tests trajectory_tests speed_text_tests worker_tests; do
   filter=-
   [ "$t" = trajectory_tests ] && filter=-*HardwareAndSoftwareTypesAgree*
   timeout 300 "$wine" "$windows_build/tests/$t.exe" --gtest_brief=1 --gtest_filter="$filter" >"$tmp/$t.log" 2>&1 ||
@@ -168,6 +179,41 @@ grep -q 'minimum size: 444 by 325' <<<"$hints" && grep -q 'maximum size: 444 by 
   fail "the window's size is not fixed: $hints"
 # The class's icon, MAINICON from the resources, is the window's icon on the desktop.
 xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)' || fail "the window shows no icon"
+# The tile digits and the labels in the fonts the program asks for: each digit as tall and as wide as the
+# system draws it in "MS Sans Serif", bold, 14 points as a character height (a font asked for by its cell
+# height instead is smaller), the label Reset as the system draws it in the controls' font. Compared by
+# their ink boxes: the height and width of the pixels darker than 100 in all three channels.
+# ink_boxes X0 Y0 X1 Y1 ...: the ink box of each region (corners included) of the last screenshot, a line each.
+ink_boxes() {
+  od -An -tu1 -v -w3 "$tmp/shot.rgb" | awk -v w="$width" -v regions="$*" '
+    BEGIN { n = split(regions, r, " ") / 4; for (k = 0; k < n; k++) { top[k] = left[k] = 1e9; bottom[k] = right[k] = -1 } }
+    $1 < 100 && $2 < 100 && $3 < 100 {
+      x = (NR - 1) % w; y = int((NR - 1) / w)
+      for (k = 0; k < n; k++) {
+        if (x < r[4 * k + 1] || y < r[4 * k + 2] || x > r[4 * k + 3] || y > r[4 * k + 4]) continue
+        if (y < top[k]) top[k] = y; if (y > bottom[k]) bottom[k] = y
+        if (x < left[k]) left[k] = x; if (x > right[k]) right[k] = x
+      }
+    }
+    END { for (k = 0; k < n; k++) print "height", bottom[k] - top[k] + 1, "width", right[k] - left[k] + 1 }'
+}
+timeout 30 "$wine" "$windows_build/tests/glyph_probe.exe" | tr -d '\r' >"$tmp/glyphs.txt"
+[ "$(grep -c '^digit ' "$tmp/glyphs.txt")" -eq 5 ] || fail "the glyph probe printed: $(cat "$tmp/glyphs.txt")"
+shoot "$wid" || fail "no screenshot"
+tile_regions=()
+for cell in 0 1 2 3 4 5; do
+  x=$((195 + cell % 3 * 40)); y=$((100 + cell / 3 * 40))
+  [ "$(rgb_at $((x + 3)) $((y + 3)))" = "$yellow" ] && tile_regions+=($((x + 1)) $((y + 1)) $((x + 38)) $((y + 38)))
+done
+[ "${#tile_regions[@]}" -eq 20 ] || fail "the first picture does not show five tiles"
+expected=$(sed -n 's/^digit [1-5] //p' "$tmp/glyphs.txt" | sort | xargs)
+shown=$(ink_boxes "${tile_regions[@]}" | sort | xargs)
+[ "$shown" = "$expected" ] ||
+  fail "the tile digits' ink boxes are '$shown', not those of the system's 14-point bold MS Sans Serif: '$expected'"
+# Inside the Reset button (10, 12, 75 x 25), clear of its edges and of the focus rectangle.
+expected=$(sed -n 's/^label Reset //p' "$tmp/glyphs.txt")
+shown=$(ink_boxes 14 16 80 32)
+[ "$shown" = "$expected" ] || fail "the label Reset's ink box is '$shown', not that of the controls' font: '$expected'"
 
 go=(47 76); visible=(20 122); speed=(47 150)
 click "${go[@]}"
@@ -203,6 +249,67 @@ sleep 0.3
 lap "a speed that is no number"
 close_program
 lap "the program closed"
+
+# ---- Closes in the middle of runs ----
+# Closed again and again while a run goes on with Visible ticked, at the speed 1e6, at which the tiles
+# creep a pixel a second and never reach the goal: the worker is in its batches and redraws, and the
+# window's thread takes the state lock as it closes. Every close, by Alt+F4 or by the window manager's close
+# button, must end the program with exit code 0 within a second: a worker left asleep would keep it alive
+# for its 10 s limit and then end it with exit code 1.
+RANDOM=24  # the moments of the closes
+closes=24
+limit_ms=1000
+# Clicks the close button at the right end of the window manager's title bar: its buttons are squares of
+# the title bar's height, so the last one's centre is half that height from the frame's top and right edges.
+close_button() {
+  local cx cy top
+  read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { print x, $4 }')
+  top=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  [ -n "$cx" ] && [ -n "$top" ] || fail "no frame round the window"
+  xdotool mousemove $((cx + 444 - top / 2)) $((cy - top / 2)) click 1
+}
+# What the system says of the window: the Go/Stop button's label and the title.
+go_label() { timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' | sed -n 's/^control Button "\(Go\|Stop\)" .*/\1/p'; }
+framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+times=()
+for ((i = 1; i <= closes; i++)); do
+  start_program "$windows_build/vexlora.exe"
+  within 100 framed || fail "close $i: the window manager did not frame the window"
+  within 100 picture_ok || fail "close $i: first picture: $last"
+  click "${speed[@]}"
+  xdotool key --clearmodifiers Home shift+End
+  xdotool type --delay 20 "1e6"
+  click "${go[@]}"
+  # A deal that is the goal layout itself (1 in 360) ends the run at once: deal again and go on.
+  [ "$(title)" = "Goal achieved!" ] && { click 47 24; click "${go[@]}"; }
+  [ "$(go_label)" = Stop ] && [ "$(title)" = " Vexlora" ] || fail "close $i: no run under way (title '$(title)')"
+  sleep "0.$(printf '%03d' $((RANDOM % 400)))"
+  if ((i % 2)); then
+    how="Alt+F4"
+    timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "close $i: could not activate the window"
+    began=$(date +%s%N)
+    xdotool key --clearmodifiers alt+F4
+  else
+    how="the close button"
+    began=$(date +%s%N)
+    close_button
+  fi
+  # A watchdog ends a program that outlives its own limit for the worker; wait returns the moment it ends.
+  (sleep 15; kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
+  wait "$pid"
+  rc=$?
+  ms=$((($(date +%s%N) - began) / 1000000))
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  pid=""
+  [ "$rc" -eq 0 ] || fail "close $i ($how, during a run): exit code $rc after $ms ms"
+  [ "$ms" -le "$limit_ms" ] || fail "close $i ($how, during a run): the program took $ms ms to end"
+  times+=("$ms")
+done
+mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
+lap "$closes closes during runs, half by Alt+F4, half by the close button, each with exit code 0, in \
+${sorted[0]} to ${sorted[closes - 1]} ms (median ${sorted[closes / 2]} ms)"
 
 # ---- The installer ----
 setup=$windows_build/vexlora-$version-setup.exe

@@ -5,6 +5,7 @@
 
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
+#include "platform/core/windows/class_table.h"
 #include "platform/core/windows/window_record.h"
 
 namespace core {
@@ -106,8 +107,7 @@ void PaintCheckBox(HWND hWnd, Surface& s, const ButtonState& st) {
   }
 }
 
-}  // namespace
-
+// The class's paint function; called with the picture's guard held.
 void PaintButton(HWND hWnd, Surface& s) {
   const ButtonState& st = ButtonStateOf(hWnd);
   if (LooksLikePushButton(hWnd)) {
@@ -116,6 +116,10 @@ void PaintButton(HWND hWnd, Surface& s) {
     PaintCheckBox(hWnd, s, st);
   }
 }
+
+}  // namespace
+
+void RegisterButtonClass() { RegisterSystemClass("BUTTON", {ButtonProc, PaintButton, nullptr, nullptr}); }
 
 LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ButtonState& st = ButtonStateOf(hWnd);

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "platform/core/draw/font.h"
-#include "platform/core/threads/layer_lock.h"
-#include "platform/core/windows/present.h"
+#include "platform/core/threads/thread_queue.h"
+#include "platform/core/windows/window_record.h"
 
 namespace core {
 
@@ -111,23 +111,6 @@ void PaintLabel(HFONT font, Surface& s, const Box& clip, int x, int y, const std
   }
   FontDrawText(font, s, x, y, text, enabled ? Sys(COLOR_BTNTEXT) : Sys(COLOR_GRAYTEXT), false, 0, clip.left,
                clip.top, clip.right, clip.bottom);
-}
-
-void DrawControl(HWND hWnd) {
-  {
-    std::lock_guard<std::mutex> lock(LayerLock());
-    PlatformWindow* w = LiveWindowLocked(hWnd);
-    if (w == nullptr || w->paint == nullptr || (w->style & WS_VISIBLE) == 0) return;
-    if (!w->top->alive) return;
-  }
-  // A control's state belongs to its thread.
-  if (!OnWindowThread(hWnd)) return ReportWrongThread("DrawControl");
-  PlatformWindow* top = hWnd->top;
-  {
-    std::lock_guard<std::mutex> guard(top->guard);
-    hWnd->paint(hWnd, top->client);
-  }
-  MarkSurfaceChanged(top);
 }
 
 LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,12 +1,13 @@
 // Drawing the layer's controls in the classic 3-D look, into their top-level window's picture: the pieces
-// every control is drawn from, redrawing one through its class's paint function, and what every control does
-// alike.
+// every control is drawn from, and what every control does alike. (Redrawing one through its class's paint
+// function is the window layer's DrawControl.)
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/core/surface.h"
+#include "platform/core/windows/window_paint.h"
 #include "platform/win32.h"
 
 namespace core {
@@ -39,8 +40,6 @@ void PaintFocusDots(Surface& s, const Box& clip, const Box& r);
 // A control's label; a disabled one is grey, embossed with white.
 void PaintLabel(HFONT font, Surface& s, const Box& clip, int x, int y, const std::string& text, bool enabled);
 
-// Redraws a control into its top-level's picture with its class's paint function; window's thread only.
-void DrawControl(HWND hWnd);
 // What every control does alike: takes a new text or font and redraws, validates and redraws on WM_PAINT;
 // everything else goes to DefWindowProcA.
 LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

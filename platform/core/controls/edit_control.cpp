@@ -2,7 +2,7 @@
 #include "platform/core/controls/edit_control.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,21 +10,22 @@
 #include "platform/core/active_backend.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
-#include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/class_table.h"
 #include "platform/core/windows/latin1.h"
+#include "platform/core/windows/window_record.h"
 
 namespace core {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The box's one timer: the caret's blink, running while the box has the keyboard.
+constexpr UINT_PTR CaretTimer = 1;
 
 struct EditState : ControlState {
   std::size_t anchor = 0;  // the fixed end of the selection
   std::size_t caret = 0;   // the moving end, where the caret stands
   bool dragging = false;
   bool caretOn = true;
-  Clock::time_point nextBlink{};
 };
 
 EditState& EditStateOf(HWND hWnd) {
@@ -48,21 +49,21 @@ void Notify(HWND hWnd, WORD code) {
                reinterpret_cast<LPARAM>(hWnd));
 }
 
-// The caret shows at once after anything the user does, and blinks from then on.
-void ShowCaretNow(EditState& st) {
-  st.caretOn = true;
-  st.nextBlink = Clock::now() + std::chrono::milliseconds(CaretBlinkMs);
+// The caret shows at once after anything the user does, and blinks from then on while the box has the keyboard.
+void ShowCaretNow(HWND hWnd) {
+  EditStateOf(hWnd).caretOn = true;
+  if (HasFocus(hWnd)) SetTimer(hWnd, CaretTimer, CaretBlinkMs, nullptr);
 }
 
 void Changed(HWND hWnd) {
-  ShowCaretNow(EditStateOf(hWnd));
+  ShowCaretNow(hWnd);
   Notify(hWnd, EN_UPDATE);
   DrawControl(hWnd);
   Notify(hWnd, EN_CHANGE);
 }
 
 void Moved(HWND hWnd) {
-  ShowCaretNow(EditStateOf(hWnd));
+  ShowCaretNow(hWnd);
   DrawControl(hWnd);
 }
 
@@ -208,8 +209,7 @@ void PaintRun(HWND hWnd, Surface& s, const Box& clip, std::size_t from, std::siz
                clip.top, clip.right, clip.bottom);
 }
 
-}  // namespace
-
+// The class's paint function; called with the picture's guard held.
 void PaintEdit(HWND hWnd, Surface& s) {
   const EditState& st = EditStateOf(hWnd);
   const Box box = ControlBox(hWnd);
@@ -239,22 +239,14 @@ void PaintEdit(HWND hWnd, Surface& s) {
   }
 }
 
-int CaretBlinkTick(ThreadQueue& q) {
-  HWND focus = q.focus;
-  if (focus == nullptr || focus->kind != WindowKind::Edit || !focus->enabled.load()) return -1;
-  {
-    std::lock_guard<std::mutex> lock(LayerLock());
-    if (LiveWindowLocked(focus) == nullptr || focus->top->minimized) return -1;
+void Blink(HWND hWnd) {
+  if (!HasFocus(hWnd) || !hWnd->enabled.load()) {
+    KillTimer(hWnd, CaretTimer);
+    return;
   }
-  EditState& st = EditStateOf(focus);
-  const auto now = Clock::now();
-  if (now >= st.nextBlink) {
-    st.caretOn = !st.caretOn;
-    st.nextBlink = now + std::chrono::milliseconds(CaretBlinkMs);
-    DrawControl(focus);
-  }
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(st.nextBlink - Clock::now()).count();
-  return static_cast<int>(std::max<long long>(left, 1));
+  EditState& st = EditStateOf(hWnd);
+  st.caretOn = !st.caretOn;
+  DrawControl(hWnd);
 }
 
 LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -289,18 +281,22 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       st.dragging = false;
       return 0;
     case WM_SETFOCUS:
-      ShowCaretNow(st);
+      ShowCaretNow(hWnd);
       DrawControl(hWnd);
       Notify(hWnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       st.dragging = false;
+      KillTimer(hWnd, CaretTimer);
       DrawControl(hWnd);
       Notify(hWnd, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE:
       st.dragging = false;
       DrawControl(hWnd);
+      return 0;
+    case WM_TIMER:
+      if (wParam == CaretTimer) Blink(hWnd);
       return 0;
     case WM_COPY:
       Copy(hWnd);
@@ -339,5 +335,9 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return ControlDefProc(hWnd, msg, wParam, lParam);
   }
 }
+
+}  // namespace
+
+void RegisterEditClass() { RegisterSystemClass("EDIT", {EditProc, PaintEdit, nullptr, nullptr}); }
 
 }  // namespace core

@@ -5,6 +5,8 @@
 #include "platform/core/active_backend.h"
 #include "platform/core/controls/message_box.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/threads/thread_queue.h"
+#include "platform/core/windows/window_table.h"
 
 using namespace core;
 

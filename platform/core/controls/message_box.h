@@ -8,13 +8,15 @@
 
 namespace core {
 
-extern const char* const MessageBoxClassName;
-LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Adds the box's class to the layer's own classes.
+void RegisterMessageBoxClass();
 
 // Makes the box, sized to its text and centred over `owner` (a top-level window of this thread, or null:
 // over the screen), with the keyboard on its OK button and its picture complete. Null when it cannot be made.
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon);
 // True once the box has been answered (its OK button, its close box), with the answer.
 bool MessageBoxAnswered(HWND box, int* answer);
+// The text the box shows, as the program gave it (the layer's Latin-1); false for a window that is no message box.
+bool MessageBoxText(HWND window, std::string* text);
 
 }  // namespace core

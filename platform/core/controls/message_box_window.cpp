@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/active_backend.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/controls/message_box.h"
 #include "platform/core/draw/font.h"
-#include "platform/core/host.h"
-#include "platform/core/resources.h"
-#include "platform/core/test_host.h"
+#include "platform/core/draw/icons.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/class_table.h"
 #include "platform/core/windows/desktop_scale.h"
 #include "platform/core/windows/present.h"
 #include "platform/core/windows/window_metrics.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
@@ -54,6 +53,10 @@ struct BoxState : ControlState {
   bool answered = false;
   int answer = 0;
 };
+
+constexpr char BoxClassName[] = "VexloraMessageBox";
+
+LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 BoxState* BoxStateOf(HWND hWnd) {
   if (LiveWindow(hWnd) == nullptr || hWnd->proc != MessageBoxProc || !hWnd->control) return nullptr;
@@ -196,10 +199,6 @@ void Answer(HWND hWnd, int answer) {
   st->answer = answer;
 }
 
-}  // namespace
-
-const char* const MessageBoxClassName = "VexloraMessageBox";
-
 LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
@@ -218,6 +217,13 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+}  // namespace
+
+void RegisterMessageBoxClass() {
+  const auto buttonFace = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
+  RegisterSystemClass(BoxClassName, {MessageBoxProc, nullptr, nullptr, buttonFace});
+}
+
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon) {
   int screenW = 0, screenH = 0;
   desktop_scale::ScreenSize(&screenW, &screenH);
@@ -226,7 +232,7 @@ HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::stri
   const int outerH = request.layout.clientH + 2 * WindowFrameWidth + WindowCaptionHeight;
   int x = 0, y = 0;
   Place(owner, outerW, outerH, &x, &y);
-  HWND box = CreateWindowExA(0, MessageBoxClassName, caption.c_str(), BoxStyle, x, y, outerW, outerH, owner, nullptr,
+  HWND box = CreateWindowExA(0, BoxClassName, caption.c_str(), BoxStyle, x, y, outerW, outerH, owner, nullptr,
                              nullptr, &request);
   if (box == nullptr) return nullptr;
   std::vector<HWND> buttons;
@@ -247,22 +253,11 @@ bool MessageBoxAnswered(HWND box, int* answer) {
   return true;
 }
 
-}  // namespace core
-
-using namespace core;
-
-bool test_host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
+bool MessageBoxText(HWND window, std::string* text) {
   const BoxState* st = BoxStateOf(window);
   if (st == nullptr) return false;
   *text = st->text;
-  std::vector<HWND> children;
-  {
-    std::lock_guard<std::mutex> lock(LayerLock());
-    children = window->children;
-  }
-  buttons->clear();
-  for (HWND c : children) {
-    if (c->kind == WindowKind::Button) buttons->push_back(c->text);
-  }
   return true;
 }
+
+}  // namespace core

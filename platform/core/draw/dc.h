@@ -16,15 +16,14 @@ struct PlatformDC {
   Surface* surface = nullptr;
   std::mutex* guard = nullptr;  // null for image contexts
   HWND window = nullptr;        // the window for GetDC/BeginPaint contexts, null for images
+  // Called with `window` after a drawing call changed pixels of a window context, with the guard released:
+  // the window layer marks the picture for presenting. Null for images.
+  void (*changed)(HWND window) = nullptr;
   int originX = 0;              // where the context's (0, 0) lies in `surface`
   int originY = 0;
   int clipW = 0;                // the context's drawable size from its origin
   int clipH = 0;
   bool forImage = false;
 };
-
-// Called after pixels of a window context changed, with its guard released: marks the top-level window for
-// presentation and wakes the window's thread. Implemented by the window core.
-void WindowSurfaceChanged(HWND window);
 
 }  // namespace core

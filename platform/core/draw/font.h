@@ -1,26 +1,21 @@
-// Fonts: requests matched by fontconfig, glyphs rendered by FreeType into surfaces.
+// The layer's fonts: each made by the chosen font provider (platform/core/fonts.h) for a request, lines of
+// single-byte text measured and drawn from its glyphs.
 #pragma once
 
 #include <string>
 
+#include "platform/core/fonts.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
 namespace core {
 
-// What CreateFontA and TCanvas::Font ask for. height < 0: character height in pixels (no internal leading);
-// height > 0: cell height; 0: a default size.
-struct FontRequest {
-  int height = 0;
-  int weight = 0;
-  bool italic = false;
-  std::string face;
-};
-
 // The layer's font object, behind HFONT. Thread-safe to use once made.
 struct PlatformFont {
   FontRequest request;
-  void* impl = nullptr;  // the font module's own data
+  const FontProvider* provider = nullptr;  // the one that made it; null: no provider was chosen
+  void* impl = nullptr;                    // the provider's own font
+  FontMetrics metrics;
 };
 
 HFONT FontCreate(const FontRequest& request);

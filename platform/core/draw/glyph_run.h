@@ -1,5 +1,5 @@
-// Drawing a line of text from glyph bitmaps: shared by the desktop's fonts (rendered by FreeType as they are
-// asked for) and the browser's (rendered at build time), so that both give the same pixels.
+// Drawing a line of text from glyph bitmaps, whichever font provider made them: the desktop's (rendered by
+// FreeType as they are asked for) and the browser's (rendered at build time) thus give the same pixels.
 #pragma once
 
 #include <algorithm>
@@ -7,20 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/fonts.h"
 #include "platform/core/surface.h"
 
 namespace core {
-
-// One character's glyph: its advance and its coverage bitmap (0 to 255, width * rows bytes, row after row),
-// placed `left` pixels right of the pen and `top` pixels above the baseline.
-struct GlyphBitmap {
-  int advance = 0;
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int rows = 0;
-  const std::uint8_t* coverage = nullptr;
-};
 
 // fg over bg at coverage cov (0 to 255), each channel rounded.
 inline std::uint32_t BlendCoverage(std::uint32_t fg, std::uint32_t bg, unsigned cov) {

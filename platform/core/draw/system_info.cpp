@@ -1,5 +1,4 @@
-// System metrics and colours, the program's module, its icon resources, the system's error icon and the
-// arrow cursor.
+// System colours, the program's module, its icon resources, the system's error icon and the arrow cursor.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -7,12 +6,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/core/active_backend.h"
+#include "platform/core/draw/icons.h"
 #include "platform/core/resources.h"
-#include "platform/core/windows/desktop_scale.h"
-#include "platform/core/windows/window_metrics.h"
-#include "platform/core/windows/window_paint.h"
 #include "platform/module_resources.h"
+#include "platform/win32.h"
 
 namespace core {
 
@@ -93,14 +90,6 @@ void DrawIconPixels(Surface& s, int x, int y, const PlatformIcon& icon) {
   }
 }
 
-bool BackgroundColor(HBRUSH background, DWORD* color) {
-  // Only system colour indices stand in for brushes here: the layer makes no brush objects.
-  const auto index = reinterpret_cast<std::uintptr_t>(background);
-  if (index == 0 || index > 31) return false;
-  *color = GetSysColor(static_cast<int>(index) - 1);
-  return true;
-}
-
 }  // namespace core
 
 using namespace core;
@@ -126,28 +115,6 @@ HICON LoadIconA(HINSTANCE instance, const char* name) {
 }
 
 HCURSOR LoadCursorA(HINSTANCE /*instance*/, const char* name) { return name == IDC_ARROW ? &arrowCursor : nullptr; }
-
-int GetSystemMetrics(int index) {
-  switch (index) {
-    case SM_CXSCREEN:
-    case SM_CYSCREEN: {
-      EnsureBackend();
-      int w = 0, h = 0;
-      desktop_scale::ScreenSize(&w, &h);
-      return index == SM_CXSCREEN ? w : h;
-    }
-    case SM_CYCAPTION:
-      return WindowCaptionHeight;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-      return WindowBorderWidth;
-    case SM_CXFIXEDFRAME:
-    case SM_CYFIXEDFRAME:
-      return WindowFrameWidth;
-    default:
-      return 0;
-  }
-}
 
 // The classic grey desktop scheme.
 DWORD GetSysColor(int index) {

@@ -1,20 +1,19 @@
-// Calls handed to a window's thread by other threads (SendMessageA across threads), and their cancelling.
+// Calls handed to another thread's message loop and waited for (a send across threads), and running the calls
+// handed to this thread.
 #pragma once
 
 #include <functional>
+#include <mutex>
 
 #include "platform/core/threads/thread_queue.h"
 
 namespace core {
 
-// Runs fn on hWnd's thread and returns its result: at once on that thread, else handed over and waited for.
-// 0 at once when the window is gone or being destroyed, or its thread has left its message loop.
-LRESULT CallOnWindowThread(HWND hWnd, std::function<LRESULT()> fn);
-// Ends every call waiting for the windows that `refuse` picks, with result 0; caller holds LayerLock().
-void CancelCallsLocked(const std::function<bool(HWND)>& refuse);
-// Runs the calls other threads handed to this thread's windows; window's thread only.
+// Hands fn to q's thread and waits for its result. The caller holds `lock` (on LayerLock()) and has made sure
+// that q's thread still answers (its loop has not ended); `about` names the window the call is for. 0 when the
+// call is ended unanswered (EndCallsLocked). Returns with the lock held.
+LRESULT HandOverLocked(std::unique_lock<std::mutex>& lock, ThreadQueue& q, HWND about, std::function<LRESULT()> fn);
+// Runs the calls other threads handed to this thread; any loop of the thread calls it.
 void RunPendingCalls();
-// True when a call waits for a window of q's thread; caller holds LayerLock().
-bool CallsWaitingLocked(const ThreadQueue& q);
 
 }  // namespace core

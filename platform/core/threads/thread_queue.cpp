@@ -1,4 +1,4 @@
-// Each thread's queue, made on first use, and the thread rule.
+// Each thread's queue, made on first use, the end of the calls waiting in it, and the thread rule.
 #include "platform/core/threads/thread_queue.h"
 
 #include <atomic>
@@ -6,12 +6,18 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
 
 namespace core {
 
 namespace {
+
+// Every queue ever made, guarded by LayerLock(); never destroyed, as a thread may still post while the
+// process exits.
+std::vector<std::unique_ptr<ThreadQueue>>& Queues() {
+  static auto* queues = new std::vector<std::unique_ptr<ThreadQueue>>;
+  return *queues;
+}
 
 // Bumped by ForgetQueuesLocked; a thread-local queue pointer made before it is stale.
 std::atomic<unsigned long> queueGeneration{1};
@@ -26,8 +32,7 @@ struct QueueRef {
     if (queue == nullptr || generation != queueGeneration.load()) return;
     std::lock_guard<std::mutex> lock(LayerLock());
     queue->loopEnded = true;
-    ThreadQueue* q = queue;
-    CancelCallsLocked([q](HWND h) { return h->queue == q; });
+    EndCallsLocked(*queue, [](HWND) { return true; });
   }
 };
 
@@ -46,21 +51,37 @@ ThreadQueue& CurrentQueue() {
   ThreadQueue* q = fresh.get();
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    Layer().queues.push_back(std::move(fresh));
+    Queues().push_back(std::move(fresh));
   }
   currentQueue.queue = q;
   currentQueue.generation = queueGeneration.load();
   return *q;
 }
 
-void ForgetQueuesLocked() {
-  Layer().queues.clear();
-  queueGeneration.fetch_add(1);
+std::condition_variable& CallAnswered() {
+  static auto* answered = new std::condition_variable;  // never destroyed, as the queues
+  return *answered;
 }
 
-bool OnWindowThread(HWND hWnd) {
-  ThreadQueue* mine = CurrentQueueIfAny();
-  return mine != nullptr && hWnd->queue == mine;
+void EndCallsLocked(ThreadQueue& q, const std::function<bool(HWND)>& refuse) {
+  bool any = false;
+  for (auto it = q.calls.begin(); it != q.calls.end();) {
+    if (refuse((*it)->about)) {
+      (*it)->done = true;
+      (*it)->result = 0;
+      it = q.calls.erase(it);
+      any = true;
+    } else {
+      ++it;
+    }
+  }
+  if (any) CallAnswered().notify_all();
+}
+
+void ForgetQueuesLocked() {
+  for (const auto& q : Queues()) EndCallsLocked(*q, [](HWND) { return true; });
+  Queues().clear();
+  queueGeneration.fetch_add(1);
 }
 
 void ReportWrongThread([[maybe_unused]] const char* call) {

@@ -1,4 +1,5 @@
-// Window classes: RegisterClassA / UnregisterClassA and the layer's built-in control classes.
+// Window classes: RegisterClassA / UnregisterClassA beside the layer's own classes.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <mutex>
@@ -7,10 +8,6 @@
 
 #include "platform/core/windows/class_table.h"
 
-#include "platform/core/controls/button_control.h"
-#include "platform/core/controls/edit_control.h"
-#include "platform/core/controls/message_box.h"
-
 namespace core {
 
 namespace {
@@ -18,22 +15,13 @@ namespace {
 struct ClassEntry {
   std::string name;
   WindowClassInfo info;
-  bool builtIn;
+  bool system;  // one of the layer's own
 };
 
 std::mutex tableLock;
 
-std::vector<ClassEntry> BuiltInClasses() {
-  std::vector<ClassEntry> table;
-  table.push_back({"BUTTON", {ButtonProc, WindowKind::Button, PaintButton, nullptr, nullptr}, true});
-  table.push_back({"EDIT", {EditProc, WindowKind::Edit, PaintEdit, nullptr, nullptr}, true});
-  const auto buttonFace = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
-  table.push_back({MessageBoxClassName, {MessageBoxProc, WindowKind::Custom, nullptr, nullptr, buttonFace}, true});
-  return table;
-}
-
 std::vector<ClassEntry>& Table() {
-  static std::vector<ClassEntry> table = BuiltInClasses();
+  static std::vector<ClassEntry> table;
   return table;
 }
 
@@ -49,7 +37,17 @@ bool SameName(const std::string& a, const char* b) {
 // A class name given as a small integer (an atom) is not a string the layer can read.
 bool IsReadableName(const char* name) { return reinterpret_cast<std::uintptr_t>(name) > 0xFFFF; }
 
+bool TakenLocked(const char* name) {
+  const auto& table = Table();
+  return std::any_of(table.begin(), table.end(), [name](const ClassEntry& e) { return SameName(e.name, name); });
+}
+
 }  // namespace
+
+void RegisterSystemClass(const char* name, const WindowClassInfo& info) {
+  std::lock_guard<std::mutex> lock(tableLock);
+  if (!TakenLocked(name)) Table().push_back({name, info, true});
+}
 
 bool FindWindowClass(const char* name, WindowClassInfo* info) {
   if (!IsReadableName(name)) return false;
@@ -65,7 +63,8 @@ bool FindWindowClass(const char* name, WindowClassInfo* info) {
 
 void ResetClassTable() {
   std::lock_guard<std::mutex> lock(tableLock);
-  Table() = BuiltInClasses();
+  auto& table = Table();
+  table.erase(std::remove_if(table.begin(), table.end(), [](const ClassEntry& e) { return !e.system; }), table.end());
 }
 
 }  // namespace core
@@ -75,11 +74,9 @@ using namespace core;
 WORD RegisterClassA(const WNDCLASSA* wc) {
   if (wc == nullptr || wc->lpfnWndProc == nullptr || !IsReadableName(wc->lpszClassName)) return 0;
   std::lock_guard<std::mutex> lock(tableLock);
+  if (TakenLocked(wc->lpszClassName)) return 0;
   auto& table = Table();
-  for (const ClassEntry& e : table) {
-    if (SameName(e.name, wc->lpszClassName)) return 0;
-  }
-  table.push_back({wc->lpszClassName, {wc->lpfnWndProc, WindowKind::Custom, nullptr, wc->hIcon, wc->hbrBackground}, false});
+  table.push_back({wc->lpszClassName, {wc->lpfnWndProc, nullptr, wc->hIcon, wc->hbrBackground}, false});
   return static_cast<WORD>(0xC000 + table.size() - 1);
 }
 
@@ -88,7 +85,7 @@ BOOL UnregisterClassA(const char* className, HINSTANCE /*instance*/) {
   std::lock_guard<std::mutex> lock(tableLock);
   auto& table = Table();
   for (auto it = table.begin(); it != table.end(); ++it) {
-    if (!it->builtIn && SameName(it->name, className)) {
+    if (!it->system && SameName(it->name, className)) {
       table.erase(it);
       return TRUE;
     }

@@ -1,4 +1,4 @@
-// Window classes: the program's registered ones and the layer's own "BUTTON", "EDIT" and message box.
+// Window classes: the program's registered ones and the layer's own, which the controls register themselves.
 #pragma once
 
 #include "platform/core/windows/window_record.h"
@@ -8,12 +8,14 @@ namespace core {
 // A class's table entry: its procedure and, for the layer's controls, the function that draws one.
 struct WindowClassInfo {
   WNDPROC proc = nullptr;
-  WindowKind kind = WindowKind::Custom;
   ControlPaint paint = nullptr;
   HICON icon = nullptr;
   HBRUSH background = nullptr;
 };
 
+// Adds one of the layer's own classes ("BUTTON", "EDIT", the message box's); a name taken already keeps its
+// first entry. The program cannot unregister these, and ResetClassTable keeps them.
+void RegisterSystemClass(const char* name, const WindowClassInfo& info);
 bool FindWindowClass(const char* name, WindowClassInfo* info);
 // Back to the layer's own classes alone (tests only).
 void ResetClassTable();

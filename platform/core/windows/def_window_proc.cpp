@@ -5,6 +5,7 @@
 
 #include "platform/core/active_backend.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/windows/window_table.h"
 #include "platform/core/windows/latin1.h"
 #include "platform/core/windows/present.h"
 

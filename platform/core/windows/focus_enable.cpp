@@ -1,8 +1,10 @@
 // Keyboard focus and the enabled state of windows.
 #include <mutex>
 
-#include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/threads/thread_queue.h"
+#include "platform/core/windows/send_message.h"
+#include "platform/core/windows/window_table.h"
 
 using namespace core;
 

@@ -1,12 +1,9 @@
 // Backend input becomes window messages: the mouse to the control under it (or the one that has the
 // press), keys and typed characters to the focused control, window buttons to the top-level window. A
 // disabled top-level window (the owner of a message box) takes no mouse or keys: they are dropped.
-#include "platform/core/test_host.h"
 #include "platform/core/windows/input_router.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -17,6 +14,7 @@
 #include "platform/core/windows/desktop_scale.h"
 #include "platform/core/windows/latin1.h"
 #include "platform/core/windows/present.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
@@ -27,20 +25,10 @@ struct QueuedInput {
   InputEvent ev;
 };
 
-// Guarded by LayerLock(), as the windows the events are for.
-struct InputQueue {
-  std::deque<QueuedInput> events;
-  unsigned long queued = 0;  // events queued so far
-  unsigned long taken = 0;   // of those, turned into messages by a window's thread
-  // The loops' quiet points so far, and `taken` at the last one.
-  unsigned long quietPoints = 0;
-  unsigned long takenAtQuiet = 0;
-  std::condition_variable quiet;
-};
-
-InputQueue& Input() {
-  static InputQueue* input = new InputQueue;  // never destroyed, as the layer's records
-  return *input;
+// Guarded by LayerLock(), as the windows the events are for; never destroyed, as the layer's records.
+std::deque<QueuedInput>& Events() {
+  static auto* events = new std::deque<QueuedInput>;
+  return *events;
 }
 
 WPARAM MouseKeyBits(unsigned mods) {
@@ -173,34 +161,39 @@ bool TranslateNextInput(ThreadQueue& q) {
   QueuedInput next;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    auto& events = Input().events;
+    auto& events = Events();
     auto it = std::find_if(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
     if (it == events.end()) return false;
     next = std::move(*it);
     events.erase(it);
-    ++Input().taken;
+    ++Progress().taken;
   }
   if (LiveWindow(next.top) != nullptr) Route(q, next.top, next.ev);
   return true;
 }
 
+LoopProgress& Progress() {
+  static auto* progress = new LoopProgress;  // never destroyed, as the layer's records
+  return *progress;
+}
+
 bool InputWaitingLocked(const ThreadQueue& q) {
-  const auto& events = Input().events;
+  const auto& events = Events();
   return std::any_of(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
 }
 
 void NoteQuietPointLocked() {
-  InputQueue& input = Input();
-  ++input.quietPoints;
-  input.takenAtQuiet = input.taken;
-  input.quiet.notify_all();
+  LoopProgress& progress = Progress();
+  ++progress.quietPoints;
+  progress.takenAtQuiet = progress.taken;
+  progress.quiet.notify_all();
 }
 
 void ForgetInputLocked() {
-  InputQueue& input = Input();
-  input.events.clear();
-  input.queued = input.taken = 0;
-  input.quietPoints = input.takenAtQuiet = 0;
+  Events().clear();
+  LoopProgress& progress = Progress();
+  progress.queued = progress.taken = 0;
+  progress.quietPoints = progress.takenAtQuiet = 0;
 }
 
 }  // namespace core
@@ -229,23 +222,10 @@ void host::QueueInput(HWND topLevel, const InputEvent& reported) {
     std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(topLevel);
     if (w == nullptr) return;
-    Input().events.push_back({w->top, ev});
-    ++Input().queued;
+    Events().push_back({w->top, ev});
+    ++Progress().queued;
     ownThread = w->queue == CurrentQueueIfAny();
   }
   // The backend queues events on the window's thread while that thread is about to look at them anyway.
   if (!ownThread) ChosenBackend().wake();
-}
-
-bool test_host::WaitLoopQuiet(int timeoutMs) {
-  InputQueue& input = Input();
-  std::unique_lock<std::mutex> lock(LayerLock());
-  const unsigned long after = input.quietPoints;
-  const unsigned long queued = input.queued;
-  lock.unlock();
-  ChosenBackend().wake();  // an idle loop comes round once more and reports its quiet point
-  lock.lock();
-  return input.quiet.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-    return input.quietPoints > after && input.takenAtQuiet >= queued;
-  });
 }

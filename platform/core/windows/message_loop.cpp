@@ -4,13 +4,14 @@
 #include <mutex>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/controls/edit_control.h"
 #include "platform/core/input.h"
 #include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/close_signals.h"
 #include "platform/core/windows/input_router.h"
 #include "platform/core/windows/present.h"
+#include "platform/core/windows/timers.h"
+#include "platform/core/windows/window_table.h"
 
 using namespace core;
 
@@ -38,7 +39,7 @@ MSG MakeMsg(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // A window of this thread with an invalid region whose top-level window is showing; caller holds the lock.
 HWND WindowToPaintLocked(ThreadQueue& q) {
-  for (const auto& w : Layer().windows) {
+  for (const auto& w : WindowsLocked()) {
     if (w->alive && w->invalid && w->queue == &q && !w->top->minimized) return w.get();
   }
   return nullptr;
@@ -46,7 +47,7 @@ HWND WindowToPaintLocked(ThreadQueue& q) {
 
 HWND FirstTopLevel(ThreadQueue& q) {
   std::lock_guard<std::mutex> lock(LayerLock());
-  for (const auto& w : Layer().windows) {
+  for (const auto& w : WindowsLocked()) {
     if (w->alive && !w->destroying && w->parent == nullptr && w->queue == &q) return w.get();
   }
   return nullptr;
@@ -107,14 +108,14 @@ void PostQuitMessage(int exitCode) {
 }
 
 // Order of work: calls handed over by other threads, a close asked for by a signal, input, posted
-// messages, the quit request, paints; then blinking the caret, presenting, and waiting without polling.
+// messages, the quit request, paints, timers; then presenting, and waiting without polling.
 BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/) {
   EnsureBackend();  // the loop waits in the backend: with no display the program ends here, saying so
   ThreadQueue& q = CurrentQueue();
-  LayerState& layer = Layer();
+  std::mutex& layer = LayerLock();
   generatedPaint = nullptr;
   {
-    std::lock_guard<std::mutex> lock(layer.lock);
+    std::lock_guard<std::mutex> lock(layer);
     q.loopEnded = false;
   }
   PresentChanged(q, false);  // a busy queue still shows its changes at the display's pace
@@ -126,7 +127,7 @@ BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/
     }
     if (TakeInputMessage(q, msg)) return TRUE;
     {
-      std::lock_guard<std::mutex> lock(layer.lock);
+      std::lock_guard<std::mutex> lock(layer);
       while (!q.posted.empty()) {
         const MSG m = q.posted.front();
         q.posted.pop_front();
@@ -137,7 +138,7 @@ BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/
       if (q.quitPosted) {
         q.quitPosted = false;
         q.loopEnded = true;
-        CancelCallsLocked([&q](HWND h) { return h->queue == &q; });
+        EndCallsLocked(q, [](HWND) { return true; });
         *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
         return FALSE;
       }
@@ -147,17 +148,17 @@ BOOL GetMessageA(MSG* msg, HWND /*hWnd*/, UINT /*filterMin*/, UINT /*filterMax*/
         return TRUE;
       }
     }
-    const int caretWait = CaretBlinkTick(q);
+    if (TakeDueTimer(q, msg)) return TRUE;
     const int presentWait = PresentChanged(q, true);
     {
-      std::lock_guard<std::mutex> lock(layer.lock);
-      if (!q.posted.empty() || q.quitPosted || InputWaitingLocked(q) || CallsWaitingLocked(q) ||
+      std::lock_guard<std::mutex> lock(layer);
+      if (!q.posted.empty() || q.quitPosted || InputWaitingLocked(q) || !q.calls.empty() ||
           WindowToPaintLocked(q) != nullptr) {
         continue;
       }
       if (presentWait < 0) NoteQuietPointLocked();
     }
-    ChosenBackend().waitForEvents(EarliestWait(caretWait, presentWait));
+    ChosenBackend().waitForEvents(EarliestWait(MsUntilNextTimer(q), presentWait));
   }
 }
 
@@ -166,6 +167,13 @@ BOOL TranslateMessage(const MSG* /*msg*/) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (msg == nullptr || msg->hwnd == nullptr) return 0;
+  // A timer set with a procedure of its own calls that, for a window that is still there.
+  if (msg->message == WM_TIMER && msg->lParam != 0) {
+    if (LiveWindow(msg->hwnd) != nullptr) {
+      reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+    }
+    return 0;
+  }
   const bool madeUpPaint = msg->message == WM_PAINT && msg->hwnd == generatedPaint;
   unsigned long paintsBefore = 0;
   if (madeUpPaint) {

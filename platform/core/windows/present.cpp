@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/draw/dc.h"
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/desktop_scale.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
@@ -54,7 +54,7 @@ int PresentChanged(ThreadQueue& q, bool queueIdle) {
   std::vector<HWND> shown;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    for (const auto& w : Layer().windows) {
+    for (const auto& w : WindowsLocked()) {
       if (w->alive && w->parent == nullptr && w->queue == &q && w->native != nullptr && !w->minimized &&
           w->dirty.load()) {
         shown.push_back(w.get());

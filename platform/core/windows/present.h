@@ -7,6 +7,8 @@ namespace core {
 
 // Marks a top-level window's picture as changed and wakes its thread to present it.
 void MarkSurfaceChanged(HWND top);
+// Marks the picture of the window's top-level window as changed (a window context's drawing did).
+void WindowSurfaceChanged(HWND window);
 // Marks a top-level picture changed and notes when, without waking its thread; true when it was shown until now.
 bool MarkChanged(HWND top);
 // Shows each changed top-level picture of q's thread, at most once per display refresh; milliseconds until a

@@ -6,31 +6,21 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/controls/control_paint.h"
-#include "platform/core/resources.h"
-#include "platform/core/threads/cross_thread_calls.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/threads/thread_queue.h"
 #include "platform/core/windows/class_table.h"
 #include "platform/core/windows/close_signals.h"
 #include "platform/core/windows/desktop_scale.h"
 #include "platform/core/windows/latin1.h"
 #include "platform/core/windows/present.h"
+#include "platform/core/windows/timers.h"
 #include "platform/core/windows/window_metrics.h"
 #include "platform/core/windows/window_paint.h"
+#include "platform/core/windows/window_table.h"
 
 using namespace core;
 
 namespace {
-
-PlatformWindow* Register(std::unique_ptr<PlatformWindow> owned) {
-  PlatformWindow* w = owned.get();
-  LayerState& layer = Layer();
-  std::lock_guard<std::mutex> lock(layer.lock);
-  layer.known.insert(w);
-  layer.windows.push_back(std::move(owned));
-  if (w->parent != nullptr) w->parent->children.push_back(w);
-  return w;
-}
 
 // The defaults a top-level window's size is held to, before its procedure may change them.
 MINMAXINFO DefaultMinMax() {
@@ -67,7 +57,7 @@ void CollectSubtreeLocked(HWND h, std::vector<HWND>* out) {
 std::vector<HWND> OwnedWindows(HWND hWnd) {
   std::vector<HWND> owned;
   std::lock_guard<std::mutex> lock(LayerLock());
-  for (const auto& w : Layer().windows) {
+  for (const auto& w : WindowsLocked()) {
     if (w->alive && !w->destroying && w->owner == hWnd) owned.push_back(w.get());
   }
   return owned;
@@ -99,7 +89,6 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
 
   auto owned = std::make_unique<PlatformWindow>();
   PlatformWindow* w = owned.get();
-  w->kind = cls.kind;
   w->paint = cls.paint;
   w->proc = cls.proc;
   w->style = style;
@@ -120,11 +109,11 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->surfaceY = parent->surfaceY + y;
     w->clientW = w->width;
     w->clientH = w->height;
-    Register(std::move(owned));
+    AddWindow(std::move(owned));
   } else {
     w->top = w;
     w->owner = owner;
-    Register(std::move(owned));
+    AddWindow(std::move(owned));
     MINMAXINFO info = DefaultMinMax();
     CallWindowProcedure(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     w->width = std::clamp(w->width, static_cast<int>(info.ptMinTrackSize.x),
@@ -179,7 +168,8 @@ BOOL DestroyWindow(HWND hWnd) {
     CollectSubtreeLocked(hWnd, &subtree);
     for (HWND h : subtree) h->destroying = true;
     // From here on no sender waits for these windows: a closing program never hangs a sending thread.
-    CancelCallsLocked([&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); });
+    EndCallsLocked(*hWnd->queue,
+                   [&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); });
   }
   // The windows it owns go first: none outlives its owner.
   for (HWND owned : OwnedWindows(hWnd)) DestroyWindow(owned);
@@ -187,6 +177,7 @@ BOOL DestroyWindow(HWND hWnd) {
   auto inSubtree = [&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); };
   if (q.focus != nullptr && inSubtree(q.focus)) SetFocus(nullptr);
   if (q.capture != nullptr && inSubtree(q.capture)) q.capture = nullptr;
+  for (HWND h : subtree) KillWindowTimers(q, h);
   if (hWnd->native != nullptr) {
     ChosenBackend().destroyNative(hWnd->native);
     hWnd->native = nullptr;

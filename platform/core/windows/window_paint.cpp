@@ -1,4 +1,5 @@
-// Window device contexts and painting: GetDC, BeginPaint, invalid regions, erasing with the background.
+// Window device contexts and painting: GetDC, BeginPaint, invalid regions, erasing with the background,
+// redrawing the layer's controls.
 #include "platform/core/windows/window_paint.h"
 
 #include <algorithm>
@@ -6,10 +7,11 @@
 #include <vector>
 
 #include "platform/core/active_backend.h"
-#include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/dc.h"
 #include "platform/core/threads/layer_lock.h"
+#include "platform/core/threads/thread_queue.h"
 #include "platform/core/windows/present.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
@@ -21,13 +23,21 @@ bool Intersects(const RECT& a, const RECT& b) {
 
 }  // namespace
 
+bool BackgroundColor(HBRUSH background, DWORD* color) {
+  // Only system colour indices stand in for brushes here: the layer makes no brush objects.
+  const auto index = reinterpret_cast<std::uintptr_t>(background);
+  if (index == 0 || index > 31) return false;
+  *color = GetSysColor(static_cast<int>(index) - 1);
+  return true;
+}
+
 void EraseClientArea(HWND hWnd, const RECT& area) {
   std::vector<HWND> covered;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
     for (HWND c : hWnd->children) {
       const RECT placed{c->x, c->y, c->x + c->width, c->y + c->height};
-      if (c->alive && c->kind != WindowKind::Custom && Intersects(placed, area)) covered.push_back(c);
+      if (c->alive && c->paint != nullptr && Intersects(placed, area)) covered.push_back(c);
     }
   }
   DWORD color;
@@ -42,6 +52,23 @@ void EraseClientArea(HWND hWnd, const RECT& area) {
   // Controls are drawn by the layer, so they come back at once over the fresh background.
   for (HWND c : covered) DrawControl(c);
   MarkSurfaceChanged(hWnd->top);
+}
+
+void DrawControl(HWND hWnd) {
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    PlatformWindow* w = LiveWindowLocked(hWnd);
+    if (w == nullptr || w->paint == nullptr || (w->style & WS_VISIBLE) == 0) return;
+    if (!w->top->alive) return;
+  }
+  // A control's state belongs to its thread.
+  if (!OnWindowThread(hWnd)) return ReportWrongThread("DrawControl");
+  PlatformWindow* top = hWnd->top;
+  {
+    std::lock_guard<std::mutex> guard(top->guard);
+    hWnd->paint(hWnd, top->client);
+  }
+  MarkSurfaceChanged(top);
 }
 
 }  // namespace core
@@ -59,6 +86,7 @@ HDC GetDC(HWND hWnd) {
   dc->surface = &top->client;
   dc->guard = &top->guard;
   dc->window = hWnd;
+  dc->changed = WindowSurfaceChanged;
   dc->originX = w->surfaceX;
   dc->originY = w->surfaceY;
   dc->clipW = w == top ? top->client.width : w->width;

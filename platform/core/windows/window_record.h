@@ -16,10 +16,6 @@ namespace core {
 struct NativeWindow;
 struct ThreadQueue;
 
-// Which procedure draws and drives a window: the program's own (or the layer's message box), or one of the
-// layer's controls.
-enum class WindowKind { Custom, Button, Edit };
-
 // Private state of a window the layer drives itself (a control, a message box); window's thread only.
 struct ControlState {
   virtual ~ControlState() = default;
@@ -32,8 +28,7 @@ using ControlPaint = void (*)(PlatformWindow* control, Surface& picture);
 
 struct PlatformWindow {
   // Fixed at creation; read anywhere without the lock.
-  WindowKind kind = WindowKind::Custom;
-  ControlPaint paint = nullptr;  // a control's, from its class; null for every other window
+  ControlPaint paint = nullptr;  // a control's, from its class: the layer draws it; null for every other window
   WNDPROC proc = nullptr;
   DWORD style = 0;
   int id = 0;

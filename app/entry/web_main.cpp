@@ -1,0 +1,7 @@
+// The vexlora program in a browser: the same program as on the desktop, its windows shown on the page, its text
+// drawn from the desktop's glyphs.
+#include "app/entry/run_on_backend.h"
+#include "platform/web/web_backend.h"
+#include "platform/web/web_fonts.h"
+
+int main() { return RunOnBackend(WebBackend(), WebFonts()); }
