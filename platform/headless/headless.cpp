@@ -38,6 +38,8 @@ struct Screen {
   std::vector<headless::ShownBox> boxes;
   bool answerBoxes = false;
   bool failNextWindow = false;
+  std::vector<core::AccessNote> accessNotes;
+  void (*accessSink)(const core::AccessNote&) = nullptr;
   // The wake: coalesced into one flag, waited for with a condition variable.
   bool woken = false;
   std::condition_variable wake;
@@ -189,6 +191,18 @@ void SetClipboardText(const std::string& text) {
   TheScreen().clipboard = text;
 }
 
+// Kept for the tests, and handed on to the sink a test installed (outside the screen's lock: the sink may
+// read the screen).
+void NoteAccessible(const core::AccessNote& note) {
+  void (*sink)(const core::AccessNote&);
+  {
+    std::lock_guard<std::mutex> lock(TheScreen().lock);
+    TheScreen().accessNotes.push_back(note);
+    sink = TheScreen().accessSink;
+  }
+  if (sink != nullptr) sink(note);
+}
+
 }  // namespace
 
 const Backend& HeadlessBackend() {
@@ -203,7 +217,8 @@ const Backend& HeadlessBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = NoteAccessible};
   return table;
 }
 
@@ -232,6 +247,8 @@ void TypeText(const std::string& utf8) { Inject(Target::Main, InputKind::Text, 0
 void Minimize() { Inject(Target::Main, InputKind::Minimize); }
 void Restore() { Inject(Target::Main, InputKind::Restore); }
 void Close() { Inject(Target::Main, InputKind::Close); }
+void Activate() { Inject(Target::Main, InputKind::Activate); }
+void Deactivate() { Inject(Target::Main, InputKind::Deactivate); }
 
 bool WaitInputHandled(int timeoutMs) { return test_host::WaitLoopQuiet(timeoutMs); }
 
@@ -347,6 +364,21 @@ std::string Clipboard() {
   return text;
 }
 
+std::vector<core::AccessNote> AccessNotes() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  return TheScreen().accessNotes;
+}
+
+void ClearAccessNotes() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  TheScreen().accessNotes.clear();
+}
+
+void SetAccessSink(void (*sink)(const core::AccessNote&)) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  TheScreen().accessSink = sink;
+}
+
 void FailNextWindow() {
   std::lock_guard<std::mutex> lock(TheScreen().lock);
   TheScreen().failNextWindow = true;
@@ -363,6 +395,8 @@ void Reset() {
   s.boxes.clear();
   s.answerBoxes = false;
   s.failNextWindow = false;
+  s.accessNotes.clear();
+  s.accessSink = nullptr;
   s.woken = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
 #include "platform/core/windows/class_table.h"
@@ -38,6 +39,7 @@ bool Inside(HWND hWnd, LPARAM lParam) {
 void Click(HWND hWnd) {
   if (ButtonType(hWnd) == BS_AUTOCHECKBOX) {
     ButtonStateOf(hWnd).checked = !ButtonStateOf(hWnd).checked;
+    NoteChecked(hWnd, ButtonStateOf(hWnd).checked);
     DrawControl(hWnd);
   }
   if (hWnd->parent != nullptr) {
@@ -119,7 +121,14 @@ void PaintButton(HWND hWnd, Surface& s) {
 
 }  // namespace
 
-void RegisterButtonClass() { RegisterSystemClass("BUTTON", {ButtonProc, PaintButton, nullptr, nullptr}); }
+AccessRole ButtonRole(DWORD style) {
+  const DWORD type = style & BS_TYPEMASK;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ? AccessRole::CheckBox : AccessRole::PushButton;
+}
+
+void RegisterButtonClass() {
+  RegisterSystemClass("BUTTON", {ButtonProc, PaintButton, nullptr, nullptr, ButtonRole});
+}
 
 LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ButtonState& st = ButtonStateOf(hWnd);
@@ -183,6 +192,7 @@ LRESULT ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
       if (IsCheckBox(hWnd)) {
         st.checked = wParam == BST_CHECKED;
+        NoteChecked(hWnd, st.checked);
         DrawControl(hWnd);
       }
       return 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/draw/font.h"
@@ -57,6 +58,8 @@ void ShowCaretNow(HWND hWnd) {
 
 void Changed(HWND hWnd) {
   ShowCaretNow(hWnd);
+  NoteText(hWnd);
+  NoteCaret(hWnd, EditStateOf(hWnd).caret, EditStateOf(hWnd).anchor);
   Notify(hWnd, EN_UPDATE);
   DrawControl(hWnd);
   Notify(hWnd, EN_CHANGE);
@@ -64,6 +67,7 @@ void Changed(HWND hWnd) {
 
 void Moved(HWND hWnd) {
   ShowCaretNow(hWnd);
+  NoteCaret(hWnd, EditStateOf(hWnd).caret, EditStateOf(hWnd).anchor);
   DrawControl(hWnd);
 }
 
@@ -310,6 +314,7 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       // The program's own text is taken whole; only typing and pasting are held to the box's width.
       st.anchor = st.caret = 0;
+      NoteCaret(hWnd, 0, 0);
       return ControlDefProc(hWnd, msg, wParam, lParam);
     case EM_GETSEL: {
       const DWORD from = static_cast<DWORD>(SelStart(st)), to = static_cast<DWORD>(SelEnd(st));
@@ -338,6 +343,8 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterEditClass() { RegisterSystemClass("EDIT", {EditProc, PaintEdit, nullptr, nullptr}); }
+AccessRole EditRole(DWORD) { return AccessRole::Entry; }
+
+void RegisterEditClass() { RegisterSystemClass("EDIT", {EditProc, PaintEdit, nullptr, nullptr, EditRole}); }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/controls/control_paint.h"
 #include "platform/core/controls/message_box.h"
 #include "platform/core/draw/font.h"
@@ -219,9 +220,11 @@ LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+AccessRole AlertRole(DWORD) { return AccessRole::Alert; }
+
 void RegisterMessageBoxClass() {
   const auto buttonFace = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
-  RegisterSystemClass(BoxClassName, {MessageBoxProc, nullptr, nullptr, buttonFace});
+  RegisterSystemClass(BoxClassName, {MessageBoxProc, nullptr, nullptr, buttonFace, AlertRole});
 }
 
 HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, bool errorIcon) {
@@ -235,6 +238,9 @@ HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::stri
   HWND box = CreateWindowExA(0, BoxClassName, caption.c_str(), BoxStyle, x, y, outerW, outerH, owner, nullptr,
                              nullptr, &request);
   if (box == nullptr) return nullptr;
+  const Layout& l = request.layout;
+  NotePart(box, MessageTextPart, AccessRole::Label, text, "",
+           {l.textX, l.textY, l.clientW - Margin, l.textY + static_cast<int>(l.lines.size()) * l.lineHeight});
   std::vector<HWND> buttons;
   {
     std::lock_guard<std::mutex> lock(LayerLock());

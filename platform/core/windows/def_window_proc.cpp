@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/window_table.h"
@@ -15,6 +16,7 @@ namespace {
 
 LRESULT SetText(HWND hWnd, const char* text) {
   hWnd->text = text ? text : "";
+  NoteText(hWnd);
   // A top-level window's text is its title.
   if (hWnd->parent == nullptr && hWnd->native != nullptr) {
     ChosenBackend().setNativeTitle(hWnd->native, Latin1ToUtf8(hWnd->text).c_str());
@@ -36,6 +38,7 @@ void Minimize(HWND hWnd) {
     if (hWnd->parent != nullptr || hWnd->minimized) return;
     hWnd->minimized = true;
   }
+  NoteMinimized(hWnd, true);
   SendMessageA(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
@@ -48,6 +51,7 @@ void Restore(HWND hWnd) {
     w = hWnd->clientW;
     h = hWnd->clientH;
   }
+  NoteMinimized(hWnd, false);
   // The whole window comes back: background, controls and the program's own picture are drawn anew.
   InvalidateRect(hWnd, nullptr, TRUE);
   MarkChanged(hWnd);

@@ -1,6 +1,7 @@
 // Keyboard focus and the enabled state of windows.
 #include <mutex>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/threads/thread_queue.h"
 #include "platform/core/windows/send_message.h"
@@ -23,6 +24,7 @@ HWND SetFocus(HWND hWnd) {
   HWND old = q.focus;
   if (old == hWnd) return old;
   q.focus = hWnd;
+  NoteFocusMoved(old, hWnd);
   if (old != nullptr) CallWindowProcedure(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
   if (hWnd != nullptr && q.focus == hWnd) CallWindowProcedure(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return old;
@@ -49,6 +51,7 @@ BOOL EnableWindow(HWND hWnd, BOOL enable) {
       q.capture = nullptr;
     }
     CallWindowProcedure(hWnd, WM_ENABLE, wanted ? TRUE : FALSE, 0);
+    NoteEnabled(hWnd);
   }
   return wasEnabled ? FALSE : TRUE;
 }

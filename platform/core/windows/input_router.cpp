@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/host.h"
 #include "platform/core/threads/layer_lock.h"
@@ -85,7 +86,7 @@ HWND CaptureOr(ThreadQueue& q, HWND top, int x, int y) {
 // Mouse, keys and typed text: what a disabled window never sees.
 bool IsUserInput(InputKind kind) {
   return kind != InputKind::Minimize && kind != InputKind::Restore && kind != InputKind::Close &&
-         kind != InputKind::Expose;
+         kind != InputKind::Expose && kind != InputKind::Activate && kind != InputKind::Deactivate;
 }
 
 void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
@@ -151,6 +152,11 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
       break;
     case InputKind::Expose:
       MarkChanged(top);  // the picture is whole in the layer: showing it again is enough
+      break;
+    // Only assistive technology is told: the program's windows take keys whatever the desktop says.
+    case InputKind::Activate:
+    case InputKind::Deactivate:
+      NoteActive(top, ev.kind == InputKind::Activate);
       break;
   }
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/active_backend.h"
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/threads/thread_queue.h"
@@ -94,6 +95,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   w->style = style;
   w->background = cls.background;
   w->icon = cls.icon;
+  w->accessRole = cls.accessRole != nullptr ? cls.accessRole(style) : child ? AccessRole::Pane : AccessRole::Frame;
   w->queue = &CurrentQueue();
   w->enabled = (style & WS_DISABLED) == 0;
   w->text = windowName ? windowName : "";
@@ -110,6 +112,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->clientW = w->width;
     w->clientH = w->height;
     AddWindow(std::move(owned));
+    NoteCreated(w);
   } else {
     w->top = w;
     w->owner = owner;
@@ -125,6 +128,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->clientW = std::max(framed ? ClientWidthOf(w->width) : w->width, 0);
     w->clientH = std::max(framed ? ClientHeightOf(w->height) : w->height, 0);
     PrepareClientSurface(w);
+    NoteCreated(w);
   }
 
   CREATESTRUCTA create{param, instance, menu, parent, w->height, w->width, w->y, w->x, static_cast<LONG>(style),
@@ -183,6 +187,7 @@ BOOL DestroyWindow(HWND hWnd) {
     hWnd->native = nullptr;
   }
   for (HWND h : subtree) CallWindowProcedure(h, WM_DESTROY, 0, 0);
+  NoteDestroyed(hWnd);
 
   HWND parent = hWnd->parent;
   bool parentAlive = false;

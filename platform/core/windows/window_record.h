@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
 
@@ -38,6 +39,7 @@ struct PlatformWindow {
   ThreadQueue* queue = nullptr;  // the queue of the thread that created it
   HBRUSH background = nullptr;
   HICON icon = nullptr;
+  AccessRole accessRole = AccessRole::Frame;  // from its class and style
   int x = 0, y = 0, width = 0, height = 0;  // outer rectangle; a child's is relative to its parent's client
   int surfaceX = 0, surfaceY = 0;           // a child's top-left inside the top-level client surface
   int clientW = 0, clientH = 0;             // client size while not minimised
