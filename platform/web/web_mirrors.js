@@ -26,6 +26,8 @@ mergeInto(LibraryManager.library, {
     // anchor, element, deskId (a top-level window's, once the desk shows it)}.
     const nodes = new Map();
     let following = false;  // while the page's focus moves to follow the program's
+    // The control the visitor last gave the page's keyboard to (Tab, a tap), until the program says it has it.
+    let requested = null;
     let announcer = null;
 
     const partKey = (window, part) => window + ':' + part;
@@ -133,28 +135,52 @@ mergeInto(LibraryManager.library, {
     }
 
     // An entry box's text and caret as the program has them; an on-screen keyboard's composition in progress
-    // is left alone and sent when it ends.
+    // is left alone and sent when it ends. A selection the visitor made in the box stays until the program
+    // has taken it (see 'select') or moved its own caret: the program telling its caret again, unmoved, does
+    // not undo it.
     function showText(node) {
       const el = node.element;
       if (!el || node.composing) return;
-      if (el.value !== node.text) el.value = node.text;
+      let reset = false;
+      if (el.value !== node.text) {
+        el.value = node.text;
+        reset = true;
+      }
+      if (!reset && node.shownCaret === node.caret && node.shownAnchor === node.anchor) return;
+      node.shownCaret = node.caret;
+      node.shownAnchor = node.anchor;
       const from = Math.min(node.caret, node.anchor), to = Math.max(node.caret, node.anchor);
       if (el.selectionStart !== from || el.selectionEnd !== to) {
         el.setSelectionRange(from, to, node.caret < node.anchor ? 'backward' : 'forward');
       }
     }
 
-    // The characters from..to of the program's text replaced by `text`, as typed: Home, the arrow keys to
-    // select them, then the text (or Delete).
-    function replaceRange(node, from, to, text) {
+    // The characters from..to of the program's text selected as by keys: Home, then the arrow keys.
+    function selectRange(node, from, to) {
       press(node, Keys.VK_HOME, 0);
       for (let i = 0; i < from; ++i) press(node, Keys.VK_RIGHT, 0);
       for (let i = from; i < to; ++i) press(node, Keys.VK_RIGHT, Mods.shift);
+    }
+
+    // The characters from..to of the program's text replaced by `text`, as typed.
+    function replaceRange(node, from, to, text) {
+      selectRange(node, from, to);
       if (text) {
         type(node, text);
       } else if (to > from) {
         press(node, Keys.VK_DELETE, 0);
       }
+    }
+
+    // The box shows the program's selection (within the text it shows), so any other is the visitor's own.
+    function takeSelection(node, el) {
+      if (node.composing) return;
+      const length = el.value.length;
+      const from = Math.min(node.caret, node.anchor, length), to = Math.min(Math.max(node.caret, node.anchor), length);
+      if (el.selectionStart === from && el.selectionEnd === to) return;
+      selectRange(node, el.selectionStart, el.selectionEnd);
+      node.caret = node.shownCaret = el.selectionEnd;
+      node.anchor = node.shownAnchor = el.selectionStart;
     }
 
     // What the browser itself changed in the box (a composition, a spelling replacement, a drop), from the
@@ -170,6 +196,12 @@ mergeInto(LibraryManager.library, {
     }
 
     function listenToEntry(node, el) {
+      // The browser selects a text box's whole text when Tab comes to it; the program does not: the box goes
+      // on showing the program's selection.
+      el.addEventListener('focus', () => {
+        node.shownCaret = node.shownAnchor = -1;
+        showText(node);
+      });
       el.addEventListener('keydown', (e) => {
         // An input method's or on-screen keyboard's keys make text that comes as input events; the clipboard's
         // shortcuts are the browser's, with the visitor's own clipboard (the box's selection is the program's).
@@ -181,6 +213,7 @@ mergeInto(LibraryManager.library, {
       });
       el.addEventListener('beforeinput', (e) => {
         if (!e.cancelable || node.composing) return;
+        takeSelection(node, el);
         if (e.inputType === 'insertText') {
           type(node, e.data);
         } else if (e.inputType === 'deleteContentBackward') {
@@ -199,20 +232,33 @@ mergeInto(LibraryManager.library, {
         sendEdit(node, node.text, el.value);
         showText(node);
       });
+      // A composition that replaced the selection it began on is typed as its text, at the program's caret,
+      // even while the box does not yet show what the program has just been sent; one that took over text
+      // beside it (an input method correcting a word) is sent as the edit it made.
       el.addEventListener('compositionstart', () => {
         node.composing = true;
-        node.composedFrom = el.value;
+        node.composedFrom = {text: el.value, from: el.selectionStart, to: el.selectionEnd};
       });
-      el.addEventListener('compositionend', () => {
+      el.addEventListener('compositionend', (e) => {
         node.composing = false;
-        sendEdit(node, node.composedFrom, el.value);
+        const {text, from, to} = node.composedFrom;
+        if (el.value === text.slice(0, from) + e.data + text.slice(to)) {
+          type(node, e.data);
+        } else {
+          sendEdit(node, text, el.value);
+        }
         showText(node);
       });
+      // Text selected in the box itself (a phone's Select all, its selection handles) is selected in the
+      // program, when the browser says so and at the latest before the next edit.
+      el.addEventListener('select', () => takeSelection(node, el));
       el.addEventListener('paste', (e) => {
         e.preventDefault();
+        takeSelection(node, el);
         type(node, e.clipboardData ? e.clipboardData.getData('text/plain') : '');
       });
       el.addEventListener('cut', (e) => {
+        takeSelection(node, el);
         const from = Math.min(node.caret, node.anchor), to = Math.max(node.caret, node.anchor);
         e.preventDefault();
         if (to <= from || !e.clipboardData) return;
@@ -266,6 +312,7 @@ mergeInto(LibraryManager.library, {
       if (focusable(node)) {
         el.addEventListener('focus', () => {
           if (following) return;
+          if (!node.focused) requested = node;
           const [x, y] = middleOf(node);
           send(node, Input.Focus, x, y, 0, 0);
         });
@@ -301,6 +348,8 @@ mergeInto(LibraryManager.library, {
     }
 
     function forget(node) {
+      giveBackKeyboard(node);
+      if (requested === node) requested = null;
       for (const child of node.children) forget(child);
       if (node.element) node.element.remove();
       nodes.delete(node.key);
@@ -315,20 +364,24 @@ mergeInto(LibraryManager.library, {
       build(node);
     }
 
+    // The page's keyboard goes where the program's goes. (When the program's leaves a control for none, the
+    // page's stays until the control is disabled or goes: the program's keys then go to its window all the
+    // same, and the control that loses it to another is told first.)
+    // While the program has not yet taken the visitor's newest choice, the moves it tells are the older ones
+    // (a quick Tab, Tab): the page's keyboard stays where the visitor put it.
     function focusMoved(node, on) {
       node.focused = on;
-      const el = node.element;
-      if (!el || !focusable(node)) return;
-      if (on) {
-        follow(el);
-      } else if (document.activeElement === el) {
-        // The program's keyboard left this control; the page's goes with it, unless the program has given it
-        // to another control meanwhile.
-        setTimeout(() => {
-          const w = deskWindowOf(node);
-          if (w && document.activeElement === el && !focusedIn(topOf(node))) follow(w.canvas);
-        }, 0);
-      }
+      if (!on || !node.element || !focusable(node)) return;
+      if (requested === node) requested = null;
+      if (requested && document.activeElement === requested.element) return;
+      follow(node.element);
+    }
+
+    // A control that is disabled or goes gives the keyboard back to its window, as the program does.
+    function giveBackKeyboard(node) {
+      if (!node.element || document.activeElement !== node.element || !node.parent) return;
+      const w = deskWindowOf(node);
+      if (w) follow(w.canvas);
     }
 
     function note(change, key, parentKey, role, text, description, box, on, caret, anchor, part) {
@@ -365,11 +418,7 @@ mergeInto(LibraryManager.library, {
           return show(node);
         case Change.Enabled:
           node.enabled = on;
-          // A control that is disabled gives the keyboard back to its window, as the program does.
-          if (!on && node.element && document.activeElement === node.element) {
-            const w = deskWindowOf(node);
-            if (w) follow(w.canvas);
-          }
+          if (!on) giveBackKeyboard(node);
           return show(node);
         case Change.Focus:
           return focusMoved(node, on);
