@@ -4,7 +4,7 @@
 // names (getByRole), and their names, values, states and descriptions are read from Chromium's own
 // accessibility tree (the DevTools protocol's Accessibility domain).
 import { checker, launchChromium, runCase, startSiteServer, until } from './servers.mjs';
-import { cellsShown, loadTiles, mainPicture, untilFirstPicture } from './program.mjs';
+import { MainCanvas, cellsShown, loadTiles, mainPicture, unsharpPixel, untilFirstPicture } from './program.mjs';
 
 const [siteDir, tilesJson, which] = process.argv.slice(2);
 if (!siteDir || !tilesJson || !which) {
@@ -49,6 +49,19 @@ function layoutShown(pic) {
 async function fieldDescription(page) {
   const field = await accessible(page, 'image', 'Field');
   return field ? field.description : null;
+}
+
+// Whether the screen comes to show the program's picture and nothing over it (no control of the page's, no
+// focus ring) once the program has drawn what it was last told: null when it does, else the first device
+// pixel that still differs.
+async function pixelOverPicture(page) {
+  const box = await page.locator(MainCanvas).boundingBox();
+  let wrong = null;
+  await until('the screen to show the picture', async () => {
+    wrong = await unsharpPixel(page.context(), page, await mainPicture(page), Math.round(box.x), Math.round(box.y), 1);
+    return wrong === null;
+  }, 5000).catch(() => {});
+  return wrong;
 }
 
 async function untilRunning(page, what) {
@@ -120,6 +133,9 @@ const cases = {
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     check(await focusedName(page) === 'Go', 'Shift+Tab twice takes the page to Go');
+    const over = await pixelOverPicture(page);
+    check(over === null, 'the screen shows the program\'s picture, its own focus on Go, and nothing over it' +
+          (over ? `: device pixel (${over.x}, ${over.y}) is ${over.got.toString(16)}, not ${over.want.toString(16)}` : ''));
     await page.keyboard.press('Space');
     await untilRunning(page, 'Space on Go');
     const stop = await accessible(page, 'button', 'Stop');
@@ -149,6 +165,14 @@ const cases = {
     await page.keyboard.press('Space');
     await until('Visible to be ticked', async () => (await accessible(page, 'checkbox', 'Visible')).states.checked === 'true');
     check(true, 'Space ticks it again');
+
+    // The canvas has the keyboard where no control has it; its focus ring goes round the picture, not over it.
+    await page.locator(MainCanvas).focus();
+    const ring = await page.locator(MainCanvas).evaluate((c) => c.matches(':focus-visible'));
+    const covered = await pixelOverPicture(page);
+    check(ring && covered === null, 'the canvas with the keyboard: its focus ring leaves the picture whole' +
+          (covered ? `: device pixel (${covered.x}, ${covered.y}) is ${covered.got.toString(16)}` : ''));
+    await page.getByRole('checkbox', {name: 'Visible'}).focus();
 
     // A press from assistive technology is a click without a pointer (a screen reader's default action): it
     // starts and stops the run as a click does, and gives Go the keyboard.
