@@ -2,7 +2,6 @@
 #include "tests/app/app_harness.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/startup.h"
 #include "app/window_handles.h"
@@ -67,7 +66,7 @@ TTileSnapshot SnapshotTilesLocked() {
 
 // NaN positions (after a tiny speed) count as equal to themselves.
 bool SameTiles(const TTileSnapshot& a, const TTileSnapshot& b) {
-  const auto same = [](long double p, long double q) { return p == q || (std::isnan(p) && std::isnan(q)); };
+  const auto same = [](Real p, Real q) { return p == q || (IsNaN(p) && IsNaN(q)); };
   for (int n = 1; n <= TileCount; ++n) {
     if (!same(a.x[n], b.x[n]) || !same(a.y[n], b.y[n]) || !same(a.vx[n], b.vx[n]) || !same(a.vy[n], b.vy[n])) {
       return false;
