@@ -17,6 +17,7 @@
 #include "platform/vcl.h"
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
+#include "tests/relaunch.h"
 
 namespace apptest {
 namespace {
@@ -217,6 +218,10 @@ void StallAtTheGoal() {
 using ShutdownDeathTest = AppTest;
 
 TEST_F(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
+  if (!TestProgramCanRelaunchItself()) {
+    GTEST_SKIP() << "the death test's child is this program started again, which cannot be done here (an "
+                    "emulator that the system does not start foreign programs with: no binfmt_misc entry)";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
