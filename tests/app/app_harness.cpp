@@ -11,8 +11,8 @@
 #include "motion/run_control.h"
 #include "motion/simulation_worker.h"
 #include "platform/core/input.h"
-#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
+#include "tests/app/app_fonts.h"
 
 using core::ModShift;
 
@@ -105,7 +105,7 @@ std::vector<std::uint32_t> FieldPixels() {
 
 AppTest::AppTest() {
   core::UseBackend(HeadlessBackend());
-  core::UseFonts(FreetypeFonts());
+  core::UseFonts(ProgramFonts());
 }
 
 void AppTest::StartProgram() {

@@ -269,14 +269,23 @@ INSTANTIATE_TEST_SUITE_P(Ways, AnswerTest, ::testing::ValuesIn(Answers),
 // A close while the box is up: the window manager's close of the main window, or a signal.
 struct TClose {
   const char* name;
+  bool bySignal;
   std::function<void()> close;
 };
+
+// A program in a page is sent no signals: the browser build's tests are built without them.
+#if defined(VEXLORA_TESTS_WITHOUT_SIGNALS)
+constexpr bool SignalsReachTheProgram = false;
+#else
+constexpr bool SignalsReachTheProgram = true;
+#endif
 
 void PrintTo(const TClose& c, std::ostream* out) { *out << c.name; }
 
 class CloseUnderTheBoxTest : public ErrorBoxTest, public ::testing::WithParamInterface<TClose> {};
 
 TEST_P(CloseUnderTheBoxTest, EndsTheBoxAndTheProgramWithExitCodeZero) {
+  if (GetParam().bySignal && !SignalsReachTheProgram) GTEST_SKIP() << "no process sends a page a signal";
   StartProgram();
   ShowTheBox();
   GetParam().close();
@@ -288,9 +297,9 @@ TEST_P(CloseUnderTheBoxTest, EndsTheBoxAndTheProgramWithExitCodeZero) {
 }
 
 const TClose Closes[] = {
-    {"WindowManager", [] { headless::Close(); }},
-    {"Terminate", [] { std::raise(SIGTERM); }},
-    {"Interrupt", [] { std::raise(SIGINT); }},
+    {"WindowManager", false, [] { headless::Close(); }},
+    {"Terminate", true, [] { std::raise(SIGTERM); }},
+    {"Interrupt", true, [] { std::raise(SIGINT); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseUnderTheBoxTest, ::testing::ValuesIn(Closes),

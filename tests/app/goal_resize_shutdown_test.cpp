@@ -207,6 +207,9 @@ TEST_F(ShutdownTest, CloseAfterTheGoalBeforeItsClickIsHandled) {
   ExpectCleanEnd(exitCode_);
 }
 
+// A death test starts this program again for its child; GoogleTest has none where a program cannot start
+// processes (WebAssembly).
+#if GTEST_HAS_DEATH_TEST
 std::atomic<bool> GoalStalled{false};
 
 // In place of the goal's title: the worker never comes back.
@@ -238,6 +241,11 @@ TEST_F(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
       },
       ::testing::ExitedWithCode(1), "the simulation worker has not ended 200 ms after the window closed");
 }
+#else
+TEST(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
+  GTEST_SKIP() << "GoogleTest has no death tests here: the program cannot start a process";
+}
+#endif
 
 TEST_F(ShutdownTest, CloseWhileMinimisedDuringARun) {
   StartProgram();
