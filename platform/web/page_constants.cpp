@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/input.h"
-#include "platform/core/windows/window_metrics.h"
+#include "platform/core/window_frame.h"
 #include "platform/win32.h"
 
 namespace {

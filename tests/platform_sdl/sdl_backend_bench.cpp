@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/core/windows/window_metrics.h"
+#include "platform/core/window_frame.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/platform_sdl/delayed_trigger.h"
 

@@ -14,7 +14,7 @@
 #include "platform/core/windows/class_table.h"
 #include "platform/core/windows/desktop_scale.h"
 #include "platform/core/windows/present.h"
-#include "platform/core/windows/window_metrics.h"
+#include "platform/core/window_frame.h"
 #include "platform/core/windows/window_table.h"
 
 namespace core {

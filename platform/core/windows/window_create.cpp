@@ -14,7 +14,7 @@
 #include "platform/core/windows/latin1.h"
 #include "platform/core/windows/present.h"
 #include "platform/core/windows/timers.h"
-#include "platform/core/windows/window_metrics.h"
+#include "platform/core/window_frame.h"
 #include "platform/core/windows/window_paint.h"
 #include "platform/core/windows/window_table.h"
 

@@ -1,5 +1,5 @@
 // GetSystemMetrics: the screen's size in the program's pixels and the fixed frame of top-level windows.
-#include "platform/core/windows/window_metrics.h"
+#include "platform/core/window_frame.h"
 
 #include "platform/core/active_backend.h"
 #include "platform/core/windows/desktop_scale.h"

@@ -1,4 +1,5 @@
-// The fixed frame of a top-level window: the one place its caption and border sizes are defined.
+// The fixed frame of a top-level window, the one place its caption and border sizes are defined: the core
+// sizes windows by it, and a backend that draws the frame itself (the page) draws it by the same numbers.
 #pragma once
 
 namespace core {
