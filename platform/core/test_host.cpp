@@ -54,3 +54,5 @@ void test_host::ResetWindowLayer() {
   }
   ResetClassTable();
 }
+
+long test_host::WindowRecords() { return WindowRecordCount(); }
