@@ -320,6 +320,7 @@ const TClose Closes[] = {
     {"WindowManager", [] { headless::Close(); }},
     {"Terminate", [] { std::raise(SIGTERM); }},
     {"Interrupt", [] { std::raise(SIGINT); }},
+    {"HangUp", [] { std::raise(SIGHUP); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseUnderTheBoxTest, ::testing::ValuesIn(Closes),

@@ -172,6 +172,7 @@ const CloseCase CloseCases[] = {
     {"AltF4", [] { headless::KeyDown(VK_F4, ModAlt); }, {WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}},
     {"SIGTERM", [] { std::raise(SIGTERM); }, {WM_CLOSE, WM_DESTROY}},
     {"SIGINT", [] { std::raise(SIGINT); }, {WM_CLOSE, WM_DESTROY}},
+    {"SIGHUP", [] { std::raise(SIGHUP); }, {WM_CLOSE, WM_DESTROY}},
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
