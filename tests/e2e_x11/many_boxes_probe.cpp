@@ -96,13 +96,8 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreErrors);
   pid_t child = 0;
-  if (!StartProgram(argv[1], &child)) return 1;
-  const Window main = WaitForMapped(d, " Vexlora");
-  if (main == None) {
-    std::printf("no window titled ' Vexlora' appeared\n");
-    EndProgram(child);
-    return 1;
-  }
+  const Window main = StartWithMainWindow(d, argv[1], &child);
+  if (main == None) return 1;
   if (!ClickForKeyboard(d, main, SpeedX, SpeedY) || !SelectSpeedText(d, main)) {
     std::printf("the speed box never took the keyboard\n");
     EndProgram(child);

@@ -129,13 +129,8 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreErrors);
 
   pid_t child = 0;
-  if (!StartProgram(argv[1], &child)) return 1;
-  const Window main = WaitForMapped(d, " Vexlora");
-  if (main == None) {
-    std::printf("no window titled ' Vexlora' appeared\n");
-    EndProgram(child);
-    return 1;
-  }
+  const Window main = StartWithMainWindow(d, argv[1], &child);
+  if (main == None) return 1;
   std::this_thread::sleep_for(500ms);  // start-up settles
   if (!ClickForKeyboard(d, main, SpeedX, SpeedY)) {
     std::printf("the window never got the keyboard\n");

@@ -87,13 +87,22 @@ bool ClickForKeyboard(Display* d, Window w, int x, int y) {
   return false;
 }
 
-bool StartProgram(const char* path, pid_t* child) {
+Window StartWithMainWindow(Display* d, const char* path, pid_t* child) {
   *child = fork();
   if (*child == 0) {
     execl(path, path, static_cast<char*>(nullptr));
     _exit(127);
   }
-  return *child > 0;
+  if (*child < 0) {
+    std::printf("the program could not be started\n");
+    return None;
+  }
+  const Window main = WaitForMapped(d, " Vexlora");
+  if (main == None) {
+    std::printf("no window titled ' Vexlora' appeared\n");
+    EndProgram(*child);
+  }
+  return main;
 }
 
 int EndProgram(pid_t child) {

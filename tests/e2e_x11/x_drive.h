@@ -25,7 +25,8 @@ void Key(Display* d, KeySym key, KeySym held = NoSymbol);
 // Clicks (x, y) of w until it has the keyboard, as a person would when a window manager still starts up.
 bool ClickForKeyboard(Display* d, Window w, int x, int y);
 
-// Starts the program, its pid in *child; false when it cannot be started.
-bool StartProgram(const char* path, pid_t* child);
+// Starts the program, its pid in *child, and waits for its main window (titled " Vexlora"); None, saying so,
+// when it did not appear (the program is then ended).
+Window StartWithMainWindow(Display* d, const char* path, pid_t* child);
 // Ends the program with SIGTERM: 0 when it ended within 5 s with exit code 0, else 1, saying why.
 int EndProgram(pid_t child);
