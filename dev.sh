@@ -24,7 +24,7 @@ cd "$(dirname "$0")"
 RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
-  libwayland-dev libxcursor-dev libdecor-0-0 libdecor-0-plugin-1-cairo
+  libwayland-dev libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)
@@ -188,7 +188,7 @@ web_tests() {
 ARM64_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user libc6:arm64 pkgconf:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64
   libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
-  libwayland-dev:arm64 libxcursor-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
+  libwayland-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
   libdecor-0-plugin-1-cairo:arm64
 )
 # The arm64 program's tests on the build machine: the x86 program, an X server, a window manager, weston.

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "board/real.h"
+#include "extended/real.h"
 #include "platform/win32.h"
 
 // WM_CREATE: Reset, Go/Stop, Visible (ticked) and the speed box, children of hWnd, in the control font.

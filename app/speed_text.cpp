@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/decimal_to_extended.h"
+#include "extended/decimal_to_extended.h"
 
 namespace {
 

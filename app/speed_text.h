@@ -1,7 +1,7 @@
 // The speed text: a decimal number with a comma as separator, an optional sign, exponent and blanks.
 #pragma once
 
-#include "board/real.h"
+#include "extended/real.h"
 
 // Reads text as: blanks, an optional + or -, digits with an optional comma and more digits (at least one
 // digit or the comma), an optional exponent (E or e, an optional sign, digits, none meaning 0), blanks.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/real.h"
+#include "extended/real.h"
 
 class TBitmap;  // a tile's picture; only the drawing looks inside
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/real.h"
+#include "extended/real.h"
 
 // Rounds half up for x >= 0 (judged by the first decimal digit of the fraction) and toward zero for x < 0.
 // Out of range it saturates: NaN gives 0, and results beyond int32 clamp to INT32_MIN / INT32_MAX.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/real.h"
+#include "extended/real.h"
 
 // Seeds from the clock source (the system clock unless a test replaced it).
 void SeedRandomFromClock();

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "board/real.h"
+#include "extended/real.h"
 
 // ---- The flags ------------------------------------------------------------------------------------------
 // How the window's thread and the worker steer each other. Read anywhere, each afresh at every test;

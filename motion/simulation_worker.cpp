@@ -5,6 +5,7 @@
 
 #include "board/game_state.h"
 #include "board/goal.h"
+#include "extended/thread_precision.h"
 #include "motion/run_control.h"
 #include "motion/step_motion.h"
 #include "motion/worker_hooks.h"
@@ -13,6 +14,7 @@ TWorkerHooks WorkerHooks{};
 std::atomic<std::uint64_t> StepsTaken{0};
 
 void SimulationThread() {
+  UseFullPrecisionOnThisThread();
   std::unique_lock<std::mutex> state(StateLock, std::defer_lock);
   while (Running) {
     WaitForRunOrEnd();

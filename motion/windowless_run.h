@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/real.h"
+#include "extended/real.h"
 
 struct TWindowlessRun {
   std::uint64_t Steps;  // steps taken, a whole number of batches of StepsPerFrame

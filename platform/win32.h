@@ -16,12 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-// A new thread computes with long double's 64-bit mantissa, as on Linux, rather than with the 53 bits Windows
-// gives every thread but the first (platform/windows/thread_precision.cpp).
-HANDLE ExtendedPrecisionCreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-                                     LPVOID param, DWORD flags, LPDWORD threadId);
-#define CreateThread ExtendedPrecisionCreateThread
 #else
 
 #include <cstddef>

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "board/decimal_to_extended.h"
-#include "board/real.h"
+#include "extended/decimal_to_extended.h"
+#include "extended/real.h"
 
 // "digits[.digits][e[-]digits]" rounded to nearest.
 inline Real RealText(const char* text) {

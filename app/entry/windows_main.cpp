@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "app/startup.h"
-#include "board/real.h"
+#include "extended/real.h"
 
 // mingw-w64 on x86-64 has the x87 extended long double, so the motion runs on the hardware type, bit for bit
 // as the Linux build's.

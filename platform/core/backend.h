@@ -1,5 +1,5 @@
 // The table a backend fills in (a native window per top-level window, events, the clipboard) and the choice
-// of one. The program hands its backend to UseBackend before its first window: SdlBackend() for a real
+// of one. The program hands its backend to UseBackend before its first window: DesktopBackend() for a real
 // window, HeadlessBackend() for the in-memory screen of the tests; platform/template/ is the one to copy for a
 // new platform. Text crosses this table in UTF-8.
 #pragma once

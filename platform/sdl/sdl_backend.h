@@ -1,4 +1,5 @@
-// The SDL2 backend: real windows on an X11 or Wayland desktop. A program hands it to UseBackend.
+// The SDL2 backend: real windows on an X11 desktop (the desktop backend, platform/desktop/, chooses it when
+// DISPLAY is set). A program hands it, or the desktop backend, to UseBackend.
 #pragma once
 
 #include "platform/core/backend.h"

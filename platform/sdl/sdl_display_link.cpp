@@ -1,29 +1,21 @@
-// Our own view of the connection to the display server: a probe socket and a thread that waits on it.
+// Our own view of the connection to the X server while SDL connects: a probe socket.
 #include "platform/sdl/sdl_display_link.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
-#include "platform/core/host.h"
+#include "platform/linux/display_lost.h"
 
 namespace {
 
 int probeFd = -1;
-sdl_display_link::Server probed = sdl_display_link::Server::X11;
-// Readable once SDL goes down; lives as long as the process, as the watching thread may still look at it.
-const int stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-std::atomic<bool> closing{false};
 
 bool ConnectUnix(const std::string& path, bool abstract) {
   sockaddr_un address{};
@@ -55,91 +47,28 @@ std::string X11SocketPath() {
   return "/tmp/.X11-unix/X" + number;
 }
 
-std::string WaylandSocketPath() {
-  const char* name = std::getenv("WAYLAND_DISPLAY");
-  if (name == nullptr || *name == '\0') name = "wayland-0";
-  if (name[0] == '/') return name;
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  if (dir == nullptr || *dir == '\0') return {};
-  return std::string(dir) + "/" + name;
-}
-
-bool HungUp(short revents) { return (revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0; }
-
-void Watch(int fd) {
-  pollfd fds[2] = {{fd, POLLRDHUP, 0}, {stopFd, POLLIN, 0}};
-  for (;;) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (closing || fds[1].revents != 0) return;
-    if (HungUp(fds[0].revents)) sdl_display_link::EndForLostDisplay();
-  }
-}
-
-struct sigaction oldSegv, oldBus;
-
-// Async-signal-safe: poll, write and _exit. Otherwise the old handling is put back and the faulting
-// instruction runs again into it.
-extern "C" void OnCrash(int sig) {
-  if (sdl_display_link::ProbeHungUp()) sdl_display_link::EndForLostDisplay();
-  sigaction(sig, sig == SIGSEGV ? &oldSegv : &oldBus, nullptr);
-}
-
 }  // namespace
 
 namespace sdl_display_link {
 
-CrashGuard::CrashGuard() {
-  struct sigaction action {};
-  action.sa_handler = OnCrash;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_NODEFER;
-  sigaction(SIGSEGV, &action, &oldSegv);
-  sigaction(SIGBUS, &action, &oldBus);
-}
-
-CrashGuard::~CrashGuard() {
-  sigaction(SIGSEGV, &oldSegv, nullptr);
-  sigaction(SIGBUS, &oldBus, nullptr);
-}
-
-void Probe(Server server) {
+void Probe() {
   if (probeFd >= 0) return;
-  probed = server;
-  if (server == Server::X11) {
-    const std::string path = X11SocketPath();
-    if (!path.empty() && !ConnectUnix(path, true)) ConnectUnix(path, false);
-  } else if (std::getenv("WAYLAND_SOCKET") == nullptr) {  // a socket handed over has no name to probe
-    const std::string path = WaylandSocketPath();
-    if (!path.empty()) ConnectUnix(path, false);
-  }
+  const std::string path = X11SocketPath();
+  if (!path.empty() && !ConnectUnix(path, true)) ConnectUnix(path, false);
 }
 
 bool ProbeHungUp() {
   if (probeFd < 0) return false;
   pollfd fd{probeFd, POLLRDHUP, 0};
-  return poll(&fd, 1, 0) > 0 && HungUp(fd.revents);
+  return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0;
 }
 
-void Connected(Server server) {
-  // SDL may have chosen another window system than the environment suggested (SDL_VIDEODRIVER).
-  if (probeFd >= 0 && (server == Server::X11 || probed != server)) {
-    close(probeFd);
-    probeFd = -1;
-  }
-  if (server == Server::X11) return;
-  Probe(server);
-  if (probeFd >= 0) std::thread(Watch, probeFd).detach();
+void Connected() {
+  if (probeFd < 0) return;
+  close(probeFd);
+  probeFd = -1;
 }
 
-void Closing() {
-  closing = true;
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t written = write(stopFd, &one, sizeof one);
-}
-
-void EndForLostDisplay() { host::EndProcessNow("vexlora: lost the connection to the display", 1); }
+void EndForLostDisplay() { display_lost::End(); }
 
 }  // namespace sdl_display_link

@@ -1,32 +1,26 @@
 // The window's thread waiting for SDL's events, and turning those events into the layer's input.
 //
-// The window's thread blocks in poll() on the display connection and on the wake's eventfd (sdl_wake.h);
-// the window system's function set says how to read its connection (sdl_window_system.h).
+// The window's thread blocks in the desktop backends' one wait (platform/linux/event_wait.h) on the X
+// connection, the wake and whatever else waits with it, and SDL then takes what arrived. SDL_WaitEvent is not
+// used: it could not wait on the other sources, and SDL 2.26 wakes it from another thread with a message to
+// one of our windows over a second X connection, which the server refuses once that window is gone.
 #include "platform/sdl/sdl_events.h"
 
-#include <poll.h>
-
-#include <algorithm>
-#include <cerrno>
-
 #include "platform/core/host.h"
+#include "platform/linux/event_wait.h"
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_wake.h"
-#include "platform/sdl/sdl_window_system.h"
+#include "platform/sdl/sdl_x11.h"
 
 using core::InputKind;
-using core::NativeWindow;
 
 namespace {
 
-void Queue(NativeWindow* w, InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0) {
+void Queue(SdlWindow* w, InputKind kind, int x = 0, int y = 0, WPARAM key = 0, unsigned mods = 0) {
   host::QueueInput(w->owner, host::MakeInput(kind, x, y, key, mods));
 }
 
-void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
-  if (we.event != SDL_WINDOWEVENT_CLOSE) sdlBackend.system->commitAfterConfigure(w);
+void HandleWindowEvent(SdlWindow* w, const SDL_WindowEvent& we) {
   switch (we.event) {
     case SDL_WINDOWEVENT_CLOSE:
       Queue(w, InputKind::Close);
@@ -41,7 +35,8 @@ void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
       Queue(w, InputKind::Restore);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      sdlBackend.system->exposed(w);
+      // The window surface still holds the last frame: it is shown again at once, before the core repaints.
+      if (w->hasFrame) SDL_UpdateWindowSurface(w->window);
       Queue(w, InputKind::Expose);
       break;
     default:
@@ -49,7 +44,7 @@ void HandleWindowEvent(NativeWindow* w, const SDL_WindowEvent& we) {
   }
 }
 
-void HandleKey(NativeWindow* w, const SDL_KeyboardEvent& ke) {
+void HandleKey(SdlWindow* w, const SDL_KeyboardEvent& ke) {
   const WPARAM vk = VirtualKeyOf(ke.keysym);
   if (vk == 0) return;
   const unsigned mods = ModifiersOf(ke.keysym.mod);
@@ -60,18 +55,16 @@ void HandleKey(NativeWindow* w, const SDL_KeyboardEvent& ke) {
 void Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      // SDL's way of saying that the compositor went away: not a close the user asked for.
-      if (sdlBackend.system->lost()) sdl_display_link::EndForLostDisplay();
       if (!sdlBackend.windows.empty()) Queue(sdlBackend.windows.front(), InputKind::Close);
       break;
     case SDL_WINDOWEVENT:
-      if (NativeWindow* w = sdlBackend.FindWindow(e.window.windowID)) HandleWindowEvent(w, e.window);
+      if (SdlWindow* w = sdlBackend.FindWindow(e.window.windowID)) HandleWindowEvent(w, e.window);
       break;
     case SDL_SYSWMEVENT: {
       // Destroyed by another client: gone as if closed, and the core takes it down in the usual order. A
       // message box answers as to its close box; the main window's end is not one the program chose.
-      const Uint32 gone = sdlBackend.system->destroyedElsewhere(*e.syswm.msg);
-      if (NativeWindow* w = gone != 0 ? sdlBackend.FindWindow(gone) : nullptr) {
+      const Uint32 gone = sdl_x11::DestroyedElsewhere(*e.syswm.msg);
+      if (SdlWindow* w = gone != 0 ? sdlBackend.FindWindow(gone) : nullptr) {
         if (!w->dialog) sdlBackend.mainDestroyedElsewhere = true;
         Queue(w, InputKind::Close);
       }
@@ -79,23 +72,23 @@ void Handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (NativeWindow* w = sdlBackend.FindWindow(e.key.windowID)) HandleKey(w, e.key);
+      if (SdlWindow* w = sdlBackend.FindWindow(e.key.windowID)) HandleKey(w, e.key);
       break;
     case SDL_TEXTINPUT:
-      if (NativeWindow* w = sdlBackend.FindWindow(e.text.windowID)) {
+      if (SdlWindow* w = sdlBackend.FindWindow(e.text.windowID)) {
         host::QueueInput(w->owner, host::MakeInput(InputKind::Text, 0, 0, 0, 0, e.text.text));
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT) break;
-      if (NativeWindow* w = sdlBackend.FindWindow(e.button.windowID)) {
+      if (SdlWindow* w = sdlBackend.FindWindow(e.button.windowID)) {
         Queue(w, e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
               e.button.x, e.button.y, 0, ModifiersOf(SDL_GetModState()));
       }
       break;
     case SDL_MOUSEMOTION:
-      if (NativeWindow* w = sdlBackend.FindWindow(e.motion.windowID)) {
+      if (SdlWindow* w = sdlBackend.FindWindow(e.motion.windowID)) {
         Queue(w, InputKind::MouseMove, e.motion.x, e.motion.y, 0, ModifiersOf(SDL_GetModState()));
       }
       break;
@@ -113,7 +106,7 @@ bool DrainSdl() {
     Handle(e);
     any = true;
   }
-  sdlBackend.system->afterEvents();
+  sdl_x11::AfterEvents();
   return any;
 }
 
@@ -121,28 +114,17 @@ bool DrainSdl() {
 
 namespace sdl_events {
 
-// Before the backend opens there is no connection: only a wake or the timeout ends the wait.
+// Before the first window there is no connection to wait on: only a wake or the timeout ends the wait.
 void WaitForEvents(int timeoutMs) {
   bool any = DrainSdl();
-  if (sdl_wake::Take()) any = true;
+  if (event_wait::TakeWake()) any = true;
   if (any || timeoutMs == 0) return;
-  const WindowSystem* system = sdlBackend.opened ? sdlBackend.system : nullptr;
-  if (system != nullptr && !system->prepareRead()) {
+  if (sdlBackend.opened && !sdl_x11::FlushedAndNothingQueued()) {
     DrainSdl();
     return;
   }
-  const int connection = system != nullptr ? system->connectionFd() : -1;
-  const int pumpWithin = system != nullptr ? system->pumpWithin() : -1;
-  if (pumpWithin >= 0) timeoutMs = timeoutMs < 0 ? pumpWithin : std::min(timeoutMs, pumpWithin);
-  pollfd fds[2] = {{sdl_wake::Fd(), POLLIN, 0}, {connection, POLLIN, 0}};
-  const nfds_t count = connection >= 0 ? 2 : 1;
-  while (poll(fds, count, timeoutMs < 0 ? -1 : timeoutMs) < 0 && errno == EINTR) {
-  }
-  const bool readable = count == 2 && fds[1].revents != 0;
-  if (system != nullptr) system->finishRead(readable);
-  if (fds[0].revents != 0) sdl_wake::Clear();
-  // A wake alone returns at once; a look for SDL's own work needs the pump.
-  if (readable || (system != nullptr && system->pumpAfterEveryWait && fds[0].revents == 0)) DrainSdl();
+  const int connection = sdlBackend.opened ? sdl_x11::ConnectionFd() : -1;
+  if (event_wait::Wait(connection, POLLIN, timeoutMs).connection != 0) DrainSdl();
 }
 
 }  // namespace sdl_events

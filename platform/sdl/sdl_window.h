@@ -6,8 +6,8 @@
 namespace sdl_window {
 
 // Null when SDL cannot make the window; a display that is gone ends the program instead.
-core::NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, int clientH, const core::PlatformIcon* icon,
-                     core::NativeWindow* ownedBy);
+core::NativeWindow* Create(HWND owner, const char* title, int x, int y, int clientW, int clientH,
+                           const core::PlatformIcon* icon, core::NativeWindow* ownedBy);
 bool Position(core::NativeWindow* w, int* x, int* y);
 void Destroy(core::NativeWindow* w);
 void SetTitle(core::NativeWindow* w, const char* title);

@@ -1,6 +1,5 @@
-// How a window is shown on X11: through SDL's window surface, which is shared memory with the server; how the
-// window's thread waits on the X connection; the dialog hints SDL does not give; windows of ours that another
-// client destroyed, and X errors as one line each.
+// What SDL leaves to us on X11: the lost connection, X errors as one line each, windows of ours that another
+// client destroyed, and the connection the window's thread waits on.
 #include "platform/sdl/sdl_x11.h"
 
 #include <unistd.h>
@@ -22,10 +21,6 @@
 #include "platform/sdl/sdl_x11_request.h"
 
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
-
-using core::NativeWindow;
-using core::PlatformIcon;
 
 namespace {
 
@@ -39,12 +34,14 @@ std::vector<Uint32> destroyedWindows;  // SDL ids of ours that another client de
 bool takenDownSinceReport = false;     // one of those was taken down since the held-back errors were looked at
 std::vector<std::tuple<int, int, int>> reported;  // error, request, minor
 std::vector<std::string> heldBack;                // lines of errors that a destroyed window may explain
-
-void ReportHeldBackErrors();
+// Windows another client destroyed, left to SDL (TakeDown): still ours for the errors SDL's requests on them
+// earn, no longer for DestroyNotify.
+std::vector<Window> keptByDestroy;
 
 bool Ours(XID resource) {
   std::lock_guard<std::mutex> lock(windowsLock);
-  return std::any_of(ourWindows.begin(), ourWindows.end(), [resource](const auto& w) { return w.first == resource; });
+  return std::any_of(ourWindows.begin(), ourWindows.end(), [resource](const auto& w) { return w.first == resource; }) ||
+         std::find(keptByDestroy.begin(), keptByDestroy.end(), resource) != keptByDestroy.end();
 }
 
 void WriteLine(const std::string& line) {
@@ -65,7 +62,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   // A request that fails every frame would otherwise fill the terminal.
   if (std::find(reported.begin(), reported.end(), kind) != reported.end()) return 0;
   reported.push_back(kind);
-  // A window error that names no window of ours may still come of one that another client destroyed: SDL
+  // A window error that names no window of ours may still come of one that another client destroyed: SDL 2.26
   // asks about its parent (the window manager's frame, gone with it), or about none when it got no answer.
   // The DestroyNotify that tells so came before the error, so it is known once the events read with the
   // error are handled; until then the line waits.
@@ -81,164 +78,6 @@ int OnXError(Display* display, XErrorEvent* error) {
 // threads or on the dead connection.
 int OnLostDisplay(Display*) { sdl_display_link::EndForLostDisplay(); }
 
-// A Wayland compositor enlarges a window that does not say it handles scaling itself; on X11 we do it.
-bool Opened(std::string*) {
-  host::SetDesktopScale(sdl_x11_desktop::ReadScale());
-  return true;
-}
-
-// Every window is gone: what SDL asked of them while they went is reported as after any events.
-void Closing() {
-  ReportHeldBackErrors();
-  xDisplay = nullptr;
-}
-
-Uint32 WindowFlags() { return 0; }
-
-// Remembers the connection, and the window as one of ours.
-bool Attach(NativeWindow* w) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  {
-    std::lock_guard<std::mutex> lock(windowsLock);
-    ourWindows.emplace_back(info.info.x11.window, w->id);
-  }
-  // Every X event also comes as an SDL_SYSWMEVENT: SDL itself takes no notice of a DestroyNotify.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  if (xDisplay == nullptr) xDisplay = info.info.x11.display;
-  return xDisplay != nullptr;
-}
-
-bool SetIcons(SDL_Window* window, const PlatformIcon& icon) { return sdl_x11_desktop::SetIcons(window, icon); }
-
-// A window of ours that another client destroyed (XDestroyWindow, as `xdotool windowclose` or a window
-// manager gone wrong do). A window we destroy ourselves is no longer SDL's by the time its DestroyNotify is
-// read.
-Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
-  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != DestroyNotify) return 0;
-  const Window gone = msg.msg.x11.event.xdestroywindow.window;
-  std::lock_guard<std::mutex> lock(windowsLock);
-  for (const auto& [window, id] : ourWindows) {
-    if (window != gone || SDL_GetWindowFromID(id) == nullptr) continue;
-    destroyedWindows.push_back(id);
-    return id;
-  }
-  return 0;
-}
-
-// SDL first hides a window it takes for shown and waits for its UnmapNotify; a window another client
-// destroyed sends none any more, and SDL, asking the dead window, may well take it for shown. Such a window
-// gets one in Xlib's queue, which ends that wait at once (or is dropped later as news of a window SDL no
-// longer knows).
-void BeforeDestroy(NativeWindow* w) {
-  {
-    std::lock_guard<std::mutex> lock(windowsLock);
-    const bool destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id) != destroyedWindows.end();
-    if (xDisplay == nullptr || !destroyed) return;
-  }
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XEvent unmap{};
-  unmap.xunmap.type = UnmapNotify;
-  unmap.xunmap.display = xDisplay;
-  unmap.xunmap.event = info.info.x11.window;
-  unmap.xunmap.window = info.info.x11.window;
-  XPutBackEvent(xDisplay, &unmap);
-}
-
-// The window errors that came with the events just handled, unless a window of ours that another client
-// destroyed is still about or was taken down since (SDL's questions to the dead window and its frame then end
-// in such errors).
-void ReportHeldBackErrors() {
-  std::lock_guard<std::mutex> lock(windowsLock);
-  if (destroyedWindows.empty() && !takenDownSinceReport) {
-    for (const std::string& line : heldBack) WriteLine(line);
-  }
-  heldBack.clear();
-  takenDownSinceReport = false;
-}
-
-// Marks a window not yet shown as a modal dialog of the window it is transient for: the window manager then
-// gives it the keyboard whenever that window is activated, and offers to move and close it, nothing else (no
-// minimise or maximise box). Before the first map both are plain properties, which the window manager reads
-// when it takes the window.
-void MarkDialog(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* d = info.info.x11.display;
-  const Window w = info.info.x11.window;
-  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-  const Atom modal = XInternAtom(d, "_NET_WM_STATE_MODAL", False);
-  XChangeProperty(d, w, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<const unsigned char*>(&modal), 1);
-  // The Motif hints: flags (functions and decorations given), functions (move, close), decorations (border,
-  // title, window menu), input mode, status.
-  const long motif[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
-  const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(d, w, hints, hints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
-}
-
-// X11 takes the dialog's kind from properties read at the first map (SDL_SetWindowModalFor came before it).
-void ShownAsDialog(NativeWindow*, NativeWindow*) {}
-
-SDL_Window* ReuseDialog(const char*, int, int) { return nullptr; }
-
-void TakeDown(NativeWindow* w) {
-  BeforeDestroy(w);
-  SDL_DestroyWindow(w->window);
-  std::unique_lock<std::mutex> lock(windowsLock);
-  const auto destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id);
-  if (destroyed == destroyedWindows.end()) return;
-  destroyedWindows.erase(destroyed);
-  takenDownSinceReport = true;
-  lock.unlock();
-  // The errors SDL's questions to the dead window and its frame earn come now, while they are explained;
-  // after them, the errors of other windows are reported again.
-  if (xDisplay != nullptr) XSync(xDisplay, False);
-}
-
-std::uint8_t* FrameToFill(NativeWindow* w, int* width, int* height, int* pitch, Uint32* format) {
-  SDL_Surface* target = SDL_GetWindowSurface(w->window);
-  if (target == nullptr || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) return nullptr;
-  *width = target->w;
-  *height = target->h;
-  *pitch = target->pitch;
-  *format = target->format->format;
-  return static_cast<std::uint8_t*>(target->pixels);
-}
-
-void ShowFrame(NativeWindow* w) {
-  SDL_Surface* target = SDL_GetWindowSurface(w->window);
-  if (target == nullptr) return;
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurface(w->window);
-}
-
-// The window surface still holds the last frame: it is shown again at once, before the core repaints.
-void Exposed(NativeWindow* w) {
-  if (w->hasFrame) SDL_UpdateWindowSurface(w->window);
-}
-
-void CommitAfterConfigure(NativeWindow*) {}
-
-int ConnectionFd() { return xDisplay != nullptr ? ConnectionNumber(xDisplay) : -1; }
-
-// Xlib may already hold events that SDL has not taken yet: they would wait for the next one on the socket.
-bool PrepareRead() {
-  if (xDisplay == nullptr) return true;
-  XFlush(xDisplay);
-  return XEventsQueued(xDisplay, QueuedAlready) == 0;
-}
-
-void FinishRead(bool) {}
-
-int PumpWithin() { return -1; }
-
-// Xlib reports the loss itself (WatchForLostDisplay).
-bool Lost() { return false; }
-
 }  // namespace
 
 namespace sdl_x11 {
@@ -249,26 +88,100 @@ void WatchForLostDisplay() {
   XSetErrorHandler(OnXError);
 }
 
-const WindowSystem system{.opened = Opened,
-                          .closing = Closing,
-                          .windowFlags = WindowFlags,
-                          .attach = Attach,
-                          .setIcons = SetIcons,
-                          .markDialog = MarkDialog,
-                          .shownAsDialog = ShownAsDialog,
-                          .reuseDialog = ReuseDialog,
-                          .takeDown = TakeDown,
-                          .destroyedElsewhere = DestroyedElsewhere,
-                          .frameToFill = FrameToFill,
-                          .showFrame = ShowFrame,
-                          .exposed = Exposed,
-                          .commitAfterConfigure = CommitAfterConfigure,
-                          .connectionFd = ConnectionFd,
-                          .prepareRead = PrepareRead,
-                          .finishRead = FinishRead,
-                          .pumpWithin = PumpWithin,
-                          .pumpAfterEveryWait = false,
-                          .lost = Lost,
-                          .afterEvents = ReportHeldBackErrors};
+// SDL keeps its connection to itself until a window exists; what the server says to every client comes with a
+// short one of our own. The desktop's scale: a Wayland compositor enlarges a window that does not say it
+// handles scaling itself, on X11 we do it.
+void Opened() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  host::SetDesktopScale(sdl_x11_desktop::ScaleFromResources(XResourceManagerString(display)));
+  sdl_x11_request::LearnExtensions(display);
+  XCloseDisplay(display);
+}
+
+bool Closing() {
+  AfterEvents();
+  xDisplay = nullptr;
+  std::lock_guard<std::mutex> lock(windowsLock);
+  return keptByDestroy.empty();
+}
+
+bool Attach(SdlWindow* w) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w->window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  {
+    std::lock_guard<std::mutex> lock(windowsLock);
+    ourWindows.emplace_back(info.info.x11.window, w->id);
+  }
+  // Every X event also comes as an SDL_SYSWMEVENT: SDL 2.26 itself takes no notice of a DestroyNotify.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (xDisplay == nullptr) xDisplay = info.info.x11.display;
+  return xDisplay != nullptr;
+}
+
+// A window we destroy ourselves is no longer ours by the time its DestroyNotify is read (TakeDown forgets
+// it): only one still ours was destroyed by another client.
+Uint32 DestroyedElsewhere(const SDL_SysWMmsg& msg) {
+  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != DestroyNotify) return 0;
+  const Window gone = msg.msg.x11.event.xdestroywindow.window;
+  std::lock_guard<std::mutex> lock(windowsLock);
+  for (const auto& [window, id] : ourWindows) {
+    if (window != gone) continue;
+    destroyedWindows.push_back(id);
+    return id;
+  }
+  return 0;
+}
+
+// SDL 2.26 keeps a window that another client destroyed for shown (the UnmapNotify the server sent before the
+// DestroyNotify leaves its shown flag set), and SDL_DestroyWindow would first hide it and wait for an
+// UnmapNotify that never comes: the wait that libsdl-org/SDL#15977 describes, entered because SDL asks the
+// dead window whether it is mapped and reads an answer it never got. Such a window is left to SDL as it is,
+// its record kept until the process ends; SDL_Quit, which would destroy it the same way, is then left out
+// (Closing). Any request SDL still makes of it passes quietly, as the window stays one of ours.
+void TakeDown(SdlWindow* w) {
+  std::unique_lock<std::mutex> lock(windowsLock);
+  const auto ours = std::find_if(ourWindows.begin(), ourWindows.end(), [w](const auto& o) { return o.second == w->id; });
+  const auto destroyed = std::find(destroyedWindows.begin(), destroyedWindows.end(), w->id);
+  if (destroyed != destroyedWindows.end()) {
+    destroyedWindows.erase(destroyed);
+    takenDownSinceReport = true;
+    if (ours != ourWindows.end()) {
+      keptByDestroy.push_back(ours->first);
+      ourWindows.erase(ours);
+    }
+    lock.unlock();
+    // The errors SDL's questions to the dead window and its frame earn come now, while they are explained;
+    // after them, the errors of other windows are reported again.
+    if (xDisplay != nullptr) XSync(xDisplay, False);
+    return;
+  }
+  lock.unlock();
+  SDL_DestroyWindow(w->window);
+  lock.lock();
+  // Its DestroyNotify, read later, is no news of another client's.
+  std::erase_if(ourWindows, [w](const auto& o) { return o.second == w->id; });
+}
+
+// The window errors that came with the events just handled, unless a window of ours that another client
+// destroyed is still about or was taken down since (SDL's questions to the dead window and its frame then end
+// in such errors).
+void AfterEvents() {
+  std::lock_guard<std::mutex> lock(windowsLock);
+  if (destroyedWindows.empty() && !takenDownSinceReport) {
+    for (const std::string& line : heldBack) WriteLine(line);
+  }
+  heldBack.clear();
+  takenDownSinceReport = false;
+}
+
+int ConnectionFd() { return xDisplay != nullptr ? ConnectionNumber(xDisplay) : -1; }
+
+bool FlushedAndNothingQueued() {
+  if (xDisplay == nullptr) return true;
+  XFlush(xDisplay);
+  return XEventsQueued(xDisplay, QueuedAlready) == 0;
+}
 
 }  // namespace sdl_x11

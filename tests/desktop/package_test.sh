@@ -56,7 +56,8 @@ deb=$tmp/pkg/vexlora_${version}_$(dpkg --print-architecture).deb
 lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
   { cat "$tmp/lintian"; fail "lintian found errors or warnings in the package"; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libx11-6 libfreetype6 libfontconfig1; do
+for lib in libc6 libsdl2-2.0-0 libx11-6 libwayland-client0 libwayland-cursor0 libdecor-0-0 libxkbcommon0 \
+  libfreetype6 libfontconfig1; do
   [[ "$depends" == *"$lib "* || "$depends" == *"$lib,"* || "$depends" == *"$lib" ]] ||
     fail "the package does not depend on $lib: $depends"
 done

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real program on a Wayland-only desktop: weston, shown in a window of a virtual X server, with the program
 # given WAYLAND_DISPLAY and no DISPLAY. Driven from outside as a person would, through that X window: the first
-# picture, Go with Visible unticked until the goal, a speed that is no number and its message box, closing with
-# the decoration's close button (with and without the box up), SIGTERM (with the box up) and SIGINT. Titles are
-# read from weston's protocol log, where every title the program sets arrives, each on its window's toplevel.
+# picture and the pointer's picture over it, Go with Visible unticked until the goal, a speed that is no number
+# and its message box (answered with the keyboard also after clicks and drags on either window's title bar), a
+# text copied and pasted in the speed box, closing with the decoration's close button (with and without the box
+# up), SIGTERM (with the box up) and SIGINT. Titles are read from weston's protocol log, where every title the
+# program sets arrives, each on its window's toplevel.
 set -u
 program=$1
-for tool in Xvfb weston xdotool xwd convert; do
+for tool in Xvfb weston xdotool xwd convert compare xcursorgen; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -27,15 +29,24 @@ source "$(dirname "$0")/../vexlora_picture.sh"
 start_xvfb "$weston_screen" || fail "Xvfb did not start"
 start_weston || fail "weston did not start"
 
-# Under AddressSanitizer the leak scan is left out here: SDL's Wayland driver and the decorations' cairo
-# plugin, with its own font set-up, keep allocations for the life of the process, without frame pointers to
-# tell them apart. The X11 runs scan the same program.
+# A cursor theme of the test's own, so that what the pointer shows is known whatever themes the machine has:
+# an arrow of four blocks of colour (one of them short), its hotspot at (5, 7).
+hotspot=(5 7)
+convert -size 24x24 xc:none -fill '#ff0000' -draw 'rectangle 0,0 11,11' -fill '#00ff00' -draw 'rectangle 12,0 23,11' \
+  -fill '#0000ff' -draw 'rectangle 0,12 11,23' -fill '#ffffff' -draw 'rectangle 12,12 23,17' "$tmp/arrow.png" &&
+  mkdir -p "$tmp/icons/vexlora-test/cursors" &&
+  (cd "$tmp" && echo "24 ${hotspot[0]} ${hotspot[1]} arrow.png" | xcursorgen - icons/vexlora-test/cursors/left_ptr) ||
+  fail "could not make the test's cursor theme"
+
+# Under AddressSanitizer the leak scan is left out here: pango's font map, which libdecor's cairo plugin draws
+# the title with, keeps fontconfig's patterns for the life of the process, without frame pointers to tell them
+# apart from the program's own. The X11 runs scan the same program.
 # The pointer, which weston draws into its window, is moved out of the way of the new window's picture first.
 launch() {
   xdotool mousemove --window "$weston_window" 2 765
   log_start=$(($(wc -l <"$tmp/weston.log") + 1))
   env -u DISPLAY WAYLAND_DISPLAY="$wayland" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$program" >"$tmp/out" 2>&1 &
+    XCURSOR_PATH="$tmp/icons" XCURSOR_THEME=vexlora-test XCURSOR_SIZE=24 "$program" >"$tmp/out" 2>&1 &
   pid=$!
 }
 # The first complete picture, wherever weston placed the window.
@@ -82,18 +93,30 @@ within 100 picture_ok || fail "first picture: $last"
 [ "$(title)" = " Vexlora" ] || fail "title is '$(title)'"
 grep -q 'set_app_id("vexlora")' "$tmp/weston.log" || fail "the app id is not vexlora"
 
+# Over the window the pointer is the theme's arrow, pixel for pixel, its hotspot where the pointer is (the
+# arrow laid over the sky blue it hides).
+pointer=(250 300)
+convert "$tmp/arrow.png" -background 'rgb(166,202,240)' -flatten "$tmp/arrow_on_sky.png"
+arrow_shown() {
+  shoot "$weston_window" &&
+    convert "xwd:$tmp/shot.xwd" -crop "24x24+$((ox + pointer[0] - hotspot[0]))+$((oy + pointer[1] - hotspot[1]))" +repage \
+      "$tmp/under_pointer.png" &&
+    [ "$(compare -metric AE "$tmp/under_pointer.png" "$tmp/arrow_on_sky.png" null: 2>&1)" = 0 ]
+}
+xdotool mousemove --window "$weston_window" $((ox + pointer[0])) $((oy + pointer[1]))
+within 30 arrow_shown ||
+  fail "the pointer over the window is not the theme's arrow ($(compare -metric AE "$tmp/under_pointer.png" \
+    "$tmp/arrow_on_sky.png" null: 2>&1) pixels differ)"
+
 # Visible unticked: the run goes on undrawn until the goal, which ends it by itself.
 click "${visible[@]}"
 click "${go[@]}"
 run_to_goal || fail "no run reached the goal (title '$(title)')"
 
-# Idle after the run, the window keeps one frame buffer, the one the compositor holds. The pointer has been
-# over it: its cursor was read by itself, not with the whole theme (a mapping of the cursor library's own).
+# Idle after the run, the window keeps one frame buffer, the one the compositor holds.
 frame_buffers() { grep -c 'memfd:vexlora-frame' "/proc/$pid/maps"; }
 one_frame_buffer() { [ "$(frame_buffers)" -eq 1 ]; }
 within 50 one_frame_buffer || fail "idle with $(frame_buffers) frame buffers"
-ls -l "/proc/$pid/fd" | grep -q 'memfd:vexlora-cursor' || fail "no cursor was read by itself"
-! grep -q 'memfd:wayland-cursor' "/proc/$pid/maps" || fail "the whole cursor theme was read"
 
 # A speed that is no number: the click on Go starts no run and changes no title; a message box says so, a
 # toplevel of its own titled "Error" whose parent is the main window, so that the compositor keeps it above
@@ -146,11 +169,31 @@ shoot "$weston_window" && title_bar_drawn ||
   fail "the main window's title bar is gone after the box: $(rgb_at "${title_bar_point[@]}")"
 [ "$(titles)" = "$titles_before" ] || fail "the main window's titles after the message box: $(titles | xargs)"
 
+# Once the box's own title bar has been clicked or dragged, the keyboard still answers the box: Escape after a
+# drag, Return after a click (weston gives the keyboard to the part of a window that was clicked).
+for answer in Escape Return; do
+  click "${go[@]}"
+  within 50 box_shown || fail "no message box appeared for $answer"
+  move_box || fail "the box for $answer could not be moved (it is at $bx,$by)"
+  [ "$answer" = Return ] && xdotool mousemove --window "$weston_window" $((bx + 40)) $((by - 12)) click 1 && sleep 0.2
+  xdotool key --clearmodifiers "$answer"
+  within 50 box_gone || fail "the message box did not go away on $answer after its title bar was used"
+done
+
+# The speed text copied and pasted after itself with Ctrl+C and Ctrl+V: "0,50,5" is no number, and Go shows the
+# box where "0,5" would have started a run.
+type_speed 0,5
+xdotool key --clearmodifiers Home shift+End ctrl+c End ctrl+v
+click "${go[@]}"
+within 50 box_shown || fail "no message box after the speed text was pasted after itself (title '$(title)')"
+xdotool key --clearmodifiers Return
+within 50 box_gone || fail "the message box after the pasted text did not go away on Return"
+
 # The decoration's close button of the main window while the box is up ends the box and then the program.
 # The box is moved clear of that button first, and the click repeated when it went astray.
 click "${go[@]}"
-within 50 box_shown || fail "no message box appeared for the second click on Go"
-move_box || fail "the second box could not be moved (it is at $bx,$by)"
+within 50 box_shown || fail "no message box appeared for the last click on Go"
+move_box || fail "the last box could not be moved (it is at $bx,$by)"
 for attempt in 1 2 3; do
   click "${close_box[@]}"
   within 20 ended "$pid" && break

@@ -30,8 +30,8 @@
 #include "drawing/frame.h"
 #include "motion/run_control.h"
 #include "motion/simulation_worker.h"
+#include "platform/desktop/desktop_backend.h"
 #include "platform/freetype/freetype_fonts.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/win32.h"
 #include "tests/wait_for.h"
 
@@ -180,7 +180,7 @@ void Measure(std::int64_t launchNs, std::int64_t mainNs) {
 int main(int argc, char** argv) {
   const std::int64_t mainNs = RealtimeNs();
   const std::int64_t launchNs = argc > 1 ? std::atoll(argv[1]) : 0;
-  core::UseBackend(SdlBackend());
+  core::UseBackend(DesktopBackend());
   core::UseFonts(FreetypeFonts());
   if (argc > 2 && std::string(argv[2]) == "start-up") return MeasureStartUp(launchNs, mainNs);
   // The driver waits for the first paint, after MainWnd is set.

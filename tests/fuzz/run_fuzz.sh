@@ -21,11 +21,11 @@ build=$(cd "$build" && pwd)
 binary=$build/fuzz_speed_text
 
 # The reader and the exact decimal conversion it relies on.
-reader=("$root/app/speed_text.cpp" "$root/board/decimal_to_extended.cpp" "$root/board/big_unsigned.cpp")
+reader=("$root/app/speed_text.cpp" "$root/extended/decimal_to_extended.cpp" "$root/extended/big_unsigned.cpp")
 sources=("$here/fuzz_speed_text.cpp" "$here/speed_text_oracle.cpp" "${reader[@]}")
 stale=0
 [ -x "$binary" ] || stale=1
-for f in "${sources[@]}" "$here/speed_text_oracle.h" "$root/app/speed_text.h" "$root"/board/*.h "$0"; do
+for f in "${sources[@]}" "$here/speed_text_oracle.h" "$root/app/speed_text.h" "$root"/extended/*.h "$0"; do
   [ "$f" -nt "$binary" ] && stale=1
 done
 if [ $stale -eq 1 ]; then

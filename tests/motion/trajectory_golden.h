@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "board/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace trajectory {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "board/decimal_to_extended.h"
 #include "board/goal_of.h"
+#include "extended/decimal_to_extended.h"
 #include "motion/step_motion_of.h"
 
 namespace trajectory {

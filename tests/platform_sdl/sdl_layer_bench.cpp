@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/desktop/desktop_backend.h"
 #include "platform/freetype/freetype_fonts.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/win32.h"
 #include "tests/platform_sdl/delayed_trigger.h"
 
@@ -31,7 +31,7 @@ BENCHMARK(BM_PostToGetMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  core::UseBackend(SdlBackend());
+  core::UseBackend(DesktopBackend());
   core::UseFonts(FreetypeFonts());
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;

@@ -95,7 +95,12 @@ run_row() {
   fi
   [ "$phase" = start-up ] && kill -STOP "$victim"
   if [ "$kind" = wayland ]; then
-    env -u DISPLAY WAYLAND_DISPLAY="$wayland" setsid "$program" >"$tmp/out" 2>"$tmp/err" &
+    # Under AddressSanitizer a program that closes cleanly (the closing row) is not scanned for leaks here:
+    # pango's font map, which libdecor's cairo plugin draws the title with, keeps fontconfig's patterns for
+    # the life of the process, and without frame pointers in those libraries the scan cannot tell them apart
+    # from the program's own. The X11 rows scan the same program.
+    env -u DISPLAY WAYLAND_DISPLAY="$wayland" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      setsid "$program" >"$tmp/out" 2>"$tmp/err" &
   else
     env -u WAYLAND_DISPLAY setsid "$program" >"$tmp/out" 2>"$tmp/err" &
   fi

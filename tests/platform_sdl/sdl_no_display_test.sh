@@ -13,6 +13,9 @@ cases=(
   "a display nobody serves|-u WAYLAND_DISPLAY DISPLAY=:917|no graphical display:"
   "the off-screen driver asked for|-u WAYLAND_DISPLAY DISPLAY=:917 SDL_VIDEODRIVER=offscreen|no graphical display:"
   "the dummy driver asked for|-u WAYLAND_DISPLAY DISPLAY=:917 SDL_VIDEODRIVER=dummy|no graphical display:"
+  "a Wayland display nobody serves|-u DISPLAY XDG_RUNTIME_DIR=$tmp WAYLAND_DISPLAY=wayland-vexlora-none|no graphical display:"
+  "a Wayland socket path that is no socket|-u DISPLAY WAYLAND_DISPLAY=$tmp/none|no graphical display:"
+  "a relative Wayland display without XDG_RUNTIME_DIR|-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0|no graphical display:"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name envs want <<<"$c"

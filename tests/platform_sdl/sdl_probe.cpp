@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/desktop/desktop_backend.h"
 #include "platform/freetype/freetype_fonts.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/vcl.h"
 #include "platform/win32.h"
 
@@ -87,7 +87,7 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int main() {
-  core::UseBackend(SdlBackend());
+  core::UseBackend(DesktopBackend());
   core::UseFonts(FreetypeFonts());
   PaintBlock();
   WNDCLASSA wc{};

@@ -9,7 +9,8 @@
 # A ROW is what happens before the main window is destroyed: idle, run (the tiles move), minimised, box (the
 # message box for a speed that is no number is up), closing (SIGTERM just before; the program may then end
 # with 0, without the line); box-window (the box's window is destroyed instead, and the program then closed
-# with Alt+F4); x-error (X_ERROR_PROBE makes requests the server refuses).
+# with Alt+F4); x-error (X_ERROR_PROBE makes requests the server refuses, also after windows of its own were
+# destroyed by another client and by itself).
 set -u
 program=$1
 title=$2
@@ -65,7 +66,8 @@ x_error_row() {
   [ "$out" = "went on" ] || { echo "FAIL (x-error): the probe did not go on: $out"; return 1; }
   want="x_error_probe: the X server refused X_FreePixmap: BadPixmap (invalid Pixmap parameter)
 x_error_probe: the X server refused X_MapWindow: BadWindow (invalid Window parameter)
-x_error_probe: the X server refused X_UnmapWindow: BadWindow (invalid Window parameter)"
+x_error_probe: the X server refused X_UnmapWindow: BadWindow (invalid Window parameter)
+x_error_probe: the X server refused X_DestroyWindow: BadWindow (invalid Window parameter)"
   if [ "$(cat "$tmp/err")" != "$want" ]; then
     echo "FAIL (x-error): wanted the lines"; echo "$want"; echo "got:"; cat "$tmp/err"; return 1
   fi

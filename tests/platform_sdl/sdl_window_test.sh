@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the probe's real window on a virtual X server and drives it from outside: the title, pixels of a
-# screenshot, a click on its button, typing, copy and paste, its message box, minimise and restore, and
-# closing with Alt+F4, after which the probe must exit with 0.
+# screenshot, a click on its button, typing, copy and paste, its message box, a click that focuses it,
+# minimise and restore, and closing with Alt+F4, after which the probe must exit with 0.
 #   sdl_window_test.sh PROBE wm     with a window manager (openbox turns Alt+F4 into the close request)
 #   sdl_window_test.sh PROBE bare   without one (the window itself sees Alt+F4)
 set -u
@@ -110,6 +110,16 @@ gone() { [ -z "$(xdotool search --onlyvisible --name '^Probe box$' 2>/dev/null)"
 within 50 gone || fail "the message box stayed after Return"
 sleep 0.3
 titled "Vexlora probe box answered OK" || fail "the click came through later: '$(xdotool getwindowname "$wid")'"
+
+# The click that gives the window the keyboard acts on it too, as on Windows, also when the probe reads the
+# focus and the click together (it is stopped while both arrive, as a busy program would read them).
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus "$root"
+kill -STOP "$pid"
+focus_window
+xdotool mousemove --window "$wid" 40 22 click 1
+kill -CONT "$pid"
+within 50 renamed || fail "the click that focused the window was lost (title '$(xdotool getwindowname "$wid")')"
 
 # Minimised and restored by the window manager, the window shows its picture again.
 if [ "$mode" = wm ]; then

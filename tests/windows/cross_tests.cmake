@@ -10,18 +10,19 @@ set(_out ${CMAKE_BINARY_DIR}/tests)
 add_executable(board_tests
   ${_tests}/board/random_test.cpp ${_tests}/board/velocities_test.cpp ${_tests}/board/solvability_test.cpp
   ${_tests}/board/deal_test.cpp ${_tests}/board/round_coord_test.cpp ${_tests}/board/goal_test.cpp)
-target_link_libraries(board_tests PRIVATE vexlora_board gtest_main)
+target_link_libraries(board_tests PRIVATE vexlora_board vexlora_decimal gtest_main)
 target_include_directories(board_tests PRIVATE ${PROJECT_SOURCE_DIR})
-add_executable(soft_extended_tests ${_tests}/board/soft_extended_test.cpp ${_tests}/board/decimal_to_extended_test.cpp)
-target_link_libraries(soft_extended_tests PRIVATE vexlora_board gtest_main)
+add_executable(soft_extended_tests ${_tests}/extended/soft_extended_test.cpp
+               ${_tests}/extended/soft_extended_fixed_test.cpp ${_tests}/extended/decimal_to_extended_test.cpp)
+target_link_libraries(soft_extended_tests PRIVATE vexlora_extended vexlora_decimal gtest_main)
 target_include_directories(soft_extended_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(motion_tests
   ${_tests}/motion/step_motion_test.cpp ${_tests}/motion/motion_invariants_test.cpp
   ${_tests}/motion/windowless_run_test.cpp)
-target_link_libraries(motion_tests PRIVATE vexlora_motion gtest_main)
+target_link_libraries(motion_tests PRIVATE vexlora_motion vexlora_decimal gtest_main)
 target_include_directories(motion_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(trajectory_tests ${_tests}/motion/trajectory_test.cpp)
-target_link_libraries(trajectory_tests PRIVATE vexlora_motion gtest_main)
+target_link_libraries(trajectory_tests PRIVATE vexlora_motion vexlora_decimal gtest_main)
 target_include_directories(trajectory_tests PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(speed_text_tests ${_tests}/app/speed_text_test.cpp ${CMAKE_CURRENT_LIST_DIR}/speed_text_locale_test.cpp)
 target_link_libraries(speed_text_tests PRIVATE vexlora_speed_text gtest_main)

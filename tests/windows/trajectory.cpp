@@ -1,7 +1,8 @@
 // One fixed trajectory, for comparing builds bit for bit: a fixed layout and fixed velocities stepped a given
 // number of times (5 000 000 unless told), then every tile's position and velocity as the hex digits of its
 // 80 significant bits (sign and exponent, then mantissa). The steps run on a thread made with the window
-// layer's CreateThread, as the program's motion does. Built for Linux and for Windows; the test runs both.
+// layer's CreateThread that first sets its precision as the program's worker does (on Windows such a thread
+// starts with 53 bits). Built for Linux and for Windows; the test runs both.
 //   trajectory [STEPS]
 #include <cinttypes>
 #include <cstdint>
@@ -9,7 +10,8 @@
 #include <cstdlib>
 
 #include "board/game_state.h"
-#include "board/real.h"
+#include "extended/real.h"
+#include "extended/thread_precision.h"
 #include "motion/step_motion.h"
 #include "platform/win32.h"
 
@@ -24,6 +26,7 @@ void PrintExtended(const char* name, int tile, Real value) {
 long Steps = 0;
 
 DWORD StepAll(void*) {
+  UseFullPrecisionOnThisThread();
   for (long i = 0; i < Steps; ++i) StepMotion();
   return 0;
 }
