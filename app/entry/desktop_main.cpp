@@ -2,6 +2,6 @@
 // in the desktop's fonts (its own glyphs of them where none is installed), everything else in VexloraMain.
 #include "app/entry/run_on_backend.h"
 #include "platform/desktop/desktop_backend.h"
-#include "platform/freetype/desktop_fonts.h"
+#include "platform/desktop/desktop_fonts.h"
 
 int main() { return RunOnBackend(DesktopBackend(), DesktopFonts()); }

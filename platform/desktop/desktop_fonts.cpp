@@ -1,5 +1,5 @@
 // The installed faces first, the built-in glyphs where there is none: each font remembers which provider made it.
-#include "platform/freetype/desktop_fonts.h"
+#include "platform/desktop/desktop_fonts.h"
 
 #include "platform/atlas/atlas_fonts.h"
 #include "platform/freetype/freetype_fonts.h"
