@@ -63,6 +63,7 @@ look() {
   xdotool key --clearmodifiers Return
   within 50 box_gone || fail "$name: the message box did not go away on Return"
   kill -TERM "$pid"
+  within 50 ended "$pid" || fail "$name: the program did not end within 5 s of SIGTERM"
   wait "$pid"
   local rc=$?
   pid=""
