@@ -6,7 +6,7 @@
 #   ./dev.sh package    the same build as a Debian package, build-run/vexlora_<version>_<arch>.deb
 #   ./dev.sh test       install what is missing, build, run every test: plainly, then under
 #                       AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded ones under ThreadSanitizer
-#   ./dev.sh quick      only the plain build and its tests
+#   ./dev.sh quick      only the plain build and its tests (what they need: no Windows, browser or ARM tools)
 #   ./dev.sh windows    the Windows program, cross-compiled with mingw-w64 into build-windows/: vexlora.exe,
 #                       vexlora-<version>-windows-x64.zip and the installer vexlora-<version>-setup.exe
 #   ./dev.sh arm64      cross-compile the program, the board's and the motion's tests and the measuring programs
@@ -17,6 +17,8 @@
 #   ./dev.sh web        build the browser build into build-web/ and serve it on http://127.0.0.1:8765/
 #   ./dev.sh web-build  only build it
 #   ./dev.sh web-test   only the browser build's tests (part of ./dev.sh test)
+# Each build folder's settings are a preset of CMakePresets.json, which the steps below name. Builds and test
+# runs use every processor unless CMAKE_BUILD_PARALLEL_LEVEL or CTEST_PARALLEL_LEVEL says how many.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,22 +32,22 @@ RUN_PACKAGES=(
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The picture of how long a run takes, on top of building.
 STATS_PACKAGES=(gnuplot-nox)
-# Testing, on top of both.
+# Testing the Linux program, on top of both (./dev.sh quick): the tests start their own X servers, window
+# manager, compositor and session bus, and need nothing else of the machine.
 TEST_PACKAGES=(
   "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" make
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
-  weston procps desktop-file-utils appstream
+  weston procps dbus-daemon desktop-file-utils appstream
   "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
 # The Windows program: the cross compiler with POSIX threads (std::thread), GoogleTest's source for the
 # cross-built tests, Wine (64-bit only: the installer is a 64-bit one) to run them, NSIS and zip to package.
 WINDOWS_PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix googletest nsis zip unzip wine wine64)
-TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 
 # The browser build: Debian's emscripten, offline with its own frozen cache (its tools run on node and need
-# node-acorn), the desktop's font and PNG libraries for what the page takes from the desktop at build time,
+# node-acorn, found through the web preset's NODE_PATH), the desktop's font and PNG libraries for what the page takes from the desktop at build time,
 # GoogleTest's source for the tests, Chromium for the page's test. npm comes with some builds of nodejs and
 # is a package of its own in others (see web_npm).
 WEB_PACKAGES=(
@@ -53,12 +55,14 @@ WEB_PACKAGES=(
   emscripten node-acorn nodejs chromium googletest
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
 )
-WEB_TOOLS_DIR=build-wasm/host
-WEB_BUILD_DIR=build-wasm/em
-WEB_SITE_DIR=build-web
+WEB_TOOLS_DIR=build-wasm/host  # the web-tools preset's folder
+WEB_SITE_DIR=build-web          # the web preset's VEXLORA_SITE_DIR
 
-# The program alone, optimised, in a folder of its own: switching between running and testing rebuilds nothing.
+# The program alone, optimised, in a folder of its own (the run preset): switching between running and
+# testing rebuilds nothing.
 RUN_DIR=build-run
+BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -87,66 +91,52 @@ install_missing() {  # install_missing PACKAGE...
   fi
 }
 
-build() {  # build DIR [cmake args...]
-  local dir=$1; shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+build() {  # build PRESET [cmake args...]: configured anew, then built
+  local preset=$1; shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$BUILD_JOBS"
 }
 
-run_ctest() {  # run_ctest DIR [ctest args...]
-  local dir=$1; shift
+run_ctest() {  # run_ctest PRESET [ctest args...]
   # No second tries: a test that fails once has found a fault, in the program or in the test.
-  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+  ctest --preset "$1" -j "$TEST_JOBS" "${@:2}"
 }
 
 build_program() {  # build_program [TARGET]
   # Ninja keeps both cores busy where make would wait for each library before compiling the next.
-  [ -f "$RUN_DIR/CMakeCache.txt" ] ||
-    cmake -G Ninja -S . -B "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF \
-      -DVEXLORA_PRECOMPILE_HEADERS=ON >/dev/null
-  cmake --build "$RUN_DIR" -j "$(nproc)" ${1:+--target "$1"}
+  [ -f "$RUN_DIR/CMakeCache.txt" ] || cmake --preset run >/dev/null
+  cmake --build --preset run -j "$BUILD_JOBS" ${1:+--target "$1"}
 }
 
 plain_tests() {
-  build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  run_ctest build
+  build plain
+  run_ctest plain
 }
 
 # The fuzz campaign builds its own sanitized binary; the real-window tests need no second sanitizer pass
-# under ThreadSanitizer, whose runtime does not see the X and SDL libraries' own synchronisation.
-SAN_DIR=$PWD/tests/sanitizers
+# under ThreadSanitizer, whose runtime does not see the X and SDL libraries' own synchronisation. The
+# sanitizers' options are the asan and tsan test presets'.
 sanitizer_tests() {
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-  build build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXLORA_SANITIZE="address;undefined" -DVEXLORA_WITH_BENCH=OFF
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
-  LSAN_OPTIONS="suppressions=$SAN_DIR/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    run_ctest build-asan -E 'speed_text_fuzz'
+  build asan
+  run_ctest asan
   echo "== ThreadSanitizer"
-  build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEXLORA_SANITIZE=thread -DVEXLORA_WITH_BENCH=OFF -DVEXLORA_WITH_SDL=OFF
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SAN_DIR/tsan.supp" \
-    run_ctest build-tsan -E 'speed_text_fuzz'
+  build tsan
+  run_ctest tsan
 }
 
-WINDOWS_DIR=build-windows
+WINDOWS_DIR=build-windows  # the windows preset's folder
 windows_build() {
-  [ -f "$WINDOWS_DIR/CMakeCache.txt" ] ||
-    cmake -S . -B "$WINDOWS_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
-      -DVEXLORA_WITH_SDL=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
-  cmake --build "$WINDOWS_DIR" -j "$(nproc)"
+  [ -f "$WINDOWS_DIR/CMakeCache.txt" ] || cmake --preset windows >/dev/null
+  cmake --build --preset windows -j "$BUILD_JOBS"
 }
 
 # The Windows build under Wine, on its own X server and Wine prefix; the trajectory is compared with build/'s.
 windows_tests() {
   echo "== Windows, under Wine"
   windows_build
-  cmake --build build --target trajectory -j "$(nproc)"
+  cmake --build --preset plain --target trajectory -j "$BUILD_JOBS"
   timeout 900 tests/windows/wine_tests.sh "$WINDOWS_DIR" build
-}
-
-# Emscripten's JavaScript tools find acorn among Debian's node modules only through NODE_PATH.
-web_env() {
-  export NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
 }
 
 web_npm() {
@@ -154,17 +144,14 @@ web_npm() {
 }
 
 web_build() {  # web_build ON|OFF (the tests too)
-  web_env
-  # What the page takes from the desktop: the glyphs of the program's fonts and the icon's pictures.
-  [ -f "$WEB_TOOLS_DIR/CMakeCache.txt" ] ||
-    cmake -G Ninja -S . -B "$WEB_TOOLS_DIR" -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_SDL=OFF \
-      -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_BENCH=OFF >/dev/null
-  cmake --build "$WEB_TOOLS_DIR" --target site_assets
+  # What the page takes from the desktop: the glyphs of the program's fonts and the icon's pictures, into the
+  # web preset's VEXLORA_WEB_ASSETS.
+  [ -f "$WEB_TOOLS_DIR/CMakeCache.txt" ] || cmake --preset web-tools >/dev/null
+  cmake --build --preset web-tools
   "$WEB_TOOLS_DIR/web/site_assets" build-wasm/assets
-  emcmake cmake -G Ninja -S . -B "$WEB_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-    -DVEXLORA_WEB_ASSETS="$PWD/build-wasm/assets" -DVEXLORA_SITE_DIR="$PWD/$WEB_SITE_DIR" \
-    -DVEXLORA_WITH_TESTS="$1" >/dev/null
-  cmake --build "$WEB_BUILD_DIR" -j "$(nproc)"
+  # emcmake adds emscripten's toolchain file and node as the emulator that runs the tests.
+  emcmake cmake --preset web -DVEXLORA_WITH_TESTS="$1" >/dev/null
+  cmake --build --preset web -j "$BUILD_JOBS"
 }
 
 web_tests() {
@@ -174,7 +161,7 @@ web_tests() {
   web_build ON
   # playwright-core drives Debian's Chromium; no browser of its own is downloaded.
   (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
-  run_ctest "$WEB_BUILD_DIR"
+  run_ctest web
 }
 
 # The cross build for 64-bit ARM, whose long double is not the x87 type: the motion runs on the software
@@ -209,16 +196,16 @@ install_arm64() {
 arm64_tests() {
   echo "== arm64: cross build, its tests and the program under qemu-aarch64"
   install_arm64
-  # The x86 program whose first picture the arm64 one must show: the one ./dev.sh run builds.
+  # The x86 program whose first picture the arm64 one must show: the one ./dev.sh run builds (the arm64
+  # preset's VEXLORA_X86_PROGRAM).
   build_program vexlora
-  build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVEXLORA_WINDOWLESS=OFF -DVEXLORA_WITH_SDL=ON -DVEXLORA_X86_PROGRAM="$PWD/$RUN_DIR/app/vexlora"
-  run_ctest build-arm64
+  build arm64
+  run_ctest arm64
 }
 
 case "${1:-}" in
   deps)
-    install_missing "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    install_missing "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     web_npm
     install_arm64
     ;;
@@ -264,10 +251,8 @@ case "${1:-}" in
   stats)
     install_missing "${RUN_PACKAGES[@]}" "${STATS_PACKAGES[@]}"
     # goal_stats alone, optimised as the program is, in a folder of its own.
-    [ -f build-stats/CMakeCache.txt ] ||
-      cmake -G Ninja -S . -B build-stats -DCMAKE_BUILD_TYPE=Release -DVEXLORA_WITH_TESTS=OFF -DVEXLORA_WITH_SDL=OFF \
-        >/dev/null
-    cmake --build build-stats --target goal_stats
+    [ -f build-stats/CMakeCache.txt ] || cmake --preset stats >/dev/null
+    cmake --build --preset stats
     # About 1.3 million steps a deal on average: some 37 minutes of processor time for 10,000 deals, spread
     # over every processor.
     bench/goal_stats_plot.sh build-stats/bench/goal_stats "${2:-10000}" 20000000 docs/goal_stats.svg
@@ -283,7 +268,7 @@ case "${1:-}" in
     plain_tests
     ;;
   test)
-    install_missing "${TEST_PACKAGES[@]}"
+    install_missing "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
     plain_tests
     windows_tests
     sanitizer_tests

@@ -17,14 +17,47 @@ start_window_manager() {
   within 100 xdotool get_num_desktops >/dev/null 2>&1
 }
 
-# Starts Xvfb on a display number it picks itself, its pid in $server and DISPLAY set for it; needs $tmp.
+# Gives the test's processes a home, a runtime folder and a session of their own under $1, so that nothing of
+# the machine's users or desktop reaches them, whatever is installed or running there:
+# - no session bus: an address that nothing serves, so that libdbus (through SDL or Wine) does not autolaunch
+#   one with dbus-launch, which dbus-x11 brings and which outlives the program; a test that wants a bus runs
+#   under dbus-run-session, which brings one of its own;
+# - no input method (SDL finds IBus through the home folder, fcitx through XMODIFIERS), no user settings of
+#   openbox, fontconfig or the cursor theme, and no display but the ones the test starts.
+own_session() {
+  mkdir -p "$1/home" "$1/runtime" && chmod 700 "$1/runtime" || return 1
+  export HOME=$1/home XDG_RUNTIME_DIR=$1/runtime
+  export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache \
+    XDG_STATE_HOME=$HOME/.local/state
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$1/no-session-bus
+  unset XDG_CONFIG_DIRS XDG_DATA_DIRS XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+    WAYLAND_DISPLAY XMODIFIERS GTK_IM_MODULE QT_IM_MODULE IBUS_ADDRESS GTK_MODULES \
+    XCURSOR_THEME XCURSOR_SIZE XCURSOR_PATH
+  local v
+  for v in $(compgen -e); do
+    [[ $v == SDL_* ]] && unset "$v"
+  done
+  return 0
+}
+
+# Starts Xvfb on a display number it picks itself (so that any number of test runs on the machine can have one
+# each), its pid in $server and DISPLAY set for it, with a session of the test's own (own_session); needs $tmp.
+# Only clients given this run's cookie (XAUTHORITY) may connect.
 # $1 is the screen's size, 1024x768 unless given; weston needs a larger one (see start_weston).
 start_xvfb() {
+  own_session "$tmp" || return 1
   rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  : >"$tmp/xvfb.auth" && : >"$tmp/xauthority" || return 1
+  # The server takes every cookie of its file, whatever display the entry names.
+  local cookie
+  cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
+  xauth -q -f "$tmp/xvfb.auth" add :0 . "$cookie" || return 1
+  Xvfb -displayfd 3 -auth "$tmp/xvfb.auth" -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$tmp/display" \
+    >/dev/null 2>&1 &
   server=$!
   within 100 test -s "$tmp/display" || return 1
-  export DISPLAY=":$(head -n 1 "$tmp/display")"
+  export DISPLAY=":$(head -n 1 "$tmp/display")" XAUTHORITY=$tmp/xauthority
+  xauth -q add "$DISPLAY" . "$cookie"
 }
 
 # Starts weston as a Wayland desktop shown in a window of the X server in $DISPLAY (input given to that
@@ -40,9 +73,11 @@ start_weston() {
   export XDG_RUNTIME_DIR="$tmp/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   wayland="wayland-vexlora-$$"
+  # Up: its window is on the screen (mapped, so that the pointer can enter it) and its socket is there.
   find_weston_window() {
     weston_window=$(xwininfo -root -children 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
-    [ -n "$weston_window" ] && [ -S "$XDG_RUNTIME_DIR/$wayland" ]
+    [ -n "$weston_window" ] && [ -S "$XDG_RUNTIME_DIR/$wayland" ] &&
+      xwininfo -id "$weston_window" 2>/dev/null | grep -q 'Map State: IsViewable'
   }
   up_or_gone() { find_weston_window || ended "$compositor"; }
   # The X server must answer first: weston's X11 backend gives up on one it cannot reach.
@@ -57,8 +92,8 @@ start_weston() {
     compositor=$!
     within 100 up_or_gone
     if find_weston_window; then
-      xdotool mousemove 1200 1000 mousemove --window "$weston_window" 512 384 || return 1
-      return 0
+      enter_weston_window
+      return
     fi
     # Now and then weston's X11 backend gives up at once on a server that has just come up ("failed to
     # create compositor backend", nothing more in its log); a second start then works. Anything else fails.
@@ -67,6 +102,20 @@ start_weston() {
   echo "weston did not come up; the end of its log:"
   tail -n 15 "$tmp/weston.log"
   return 1
+}
+
+# The pointer taken to the X screen's far corner, outside weston's window, then into the window's middle, so
+# that weston sees it enter; false when the screen leaves no room beside the window.
+enter_weston_window() {
+  local x y w h sw sh
+  read -r x y w h < <(xwininfo -id "$weston_window" | awk '/Absolute upper-left X/ { x = $4 }
+    /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+  read -r sw sh < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  if [ $((x + w)) -ge "$sw" ] && [ $((y + h)) -ge "$sh" ]; then
+    echo "weston's window (${w}x$h at $x,$y) leaves no room on the ${sw}x$sh screen for the pointer to enter it"
+    return 1
+  fi
+  xdotool mousemove $((sw - 1)) $((sh - 1)) mousemove --window "$weston_window" $((w / 2)) $((h / 2))
 }
 
 # True once the process $1 has ended (a zombie counts as ended).
@@ -83,12 +132,17 @@ shoot() {
 }
 rgb_at() { od -An -tu1 -j $((((oy + $2) * width + ox + $1) * 3)) -N 3 "$tmp/shot.rgb" 2>/dev/null | xargs; }
 
-# Runs a command on a virtual X server of its own (1024 x 768) with VEXLORA_IN_XVFB set, at most $1 seconds.
+# Runs a command on a virtual X server of its own (1024 x 768), in a session of its own, with VEXLORA_IN_XVFB
+# set, at most $1 seconds; the server and the scratch folder go when it ends.
 under_xvfb() {
   local seconds=$1; shift
-  # A random first display number keeps parallel runs from racing for the same one.
-  VEXLORA_IN_XVFB=1 timeout "$seconds" xvfb-run -a -n $((100 + RANDOM % 800)) \
-    -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
+  (
+    tmp=$(mktemp -d) || exit 1
+    server=""
+    trap '[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
+    start_xvfb || { echo "Xvfb did not start"; exit 1; }
+    VEXLORA_IN_XVFB=1 timeout "$seconds" "$@"
+  )
 }
 
 # Closes window $wid with Alt+F4 and waits at most $1 tenths of a second (5 s unless given) for process $pid to

@@ -115,3 +115,33 @@ error_box_for() {
   owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
   [ -n "$owner" ] && [ $((owner)) -eq "$wid" ] || { last="the box is not marked as belonging to the main window"; return 1; }
 }
+
+# How many pixels of the colour R G B lie in the rectangle W x H at client (X, Y) of the last screenshot.
+pixels_of() {
+  convert -size "${width}x${height}" -depth 8 "rgb:$tmp/shot.rgb" -crop "$6x$7+$((ox + $4))+$((oy + $5))" +repage \
+    -depth 8 rgb:- 2>/dev/null |
+    od -An -tu1 -v -w3 | awk -v r="$1" -v g="$2" -v b="$3" '$1 == r && $2 == g && $3 == b { n++ } END { print n + 0 }'
+}
+
+# Types $1 over the speed box's text as a person would, in the toy's window shot as $2 (its client area at ox,
+# oy of the screenshot): clicks into the box, selects its text (Home, Shift+End) and types once the selection
+# shows in the window layer's colour for it (navy), clicking and selecting again when it does not. Keys can be
+# lost just after the window got the focus: SDL 2.26's X11 driver passes the keyboard on to its window 200 ms
+# after the X server gave it (PENDING_FOCUS_TIME), and keys that come meanwhile reach no window. Uses the
+# caller's `click` and `speed` (the box's position); false when no selection showed after five tries.
+type_over_speed_text() {
+  local attempt
+  speed_window=$2
+  for attempt in 1 2 3 4 5; do
+    click "${speed[@]}"
+    xdotool key --clearmodifiers Home shift+End
+    if within 10 speed_text_selected; then
+      xdotool type --delay 10 "$1"
+      return 0
+    fi
+  done
+  echo "the speed box showed no selection after five clicks and Shift+End"
+  return 1
+}
+# Inside the speed box's edge (client (10, 140), 75 x 20): at least a few pixels of the selection's colour.
+speed_text_selected() { shoot "$speed_window" && [ "$(pixels_of 0 0 128 13 143 69 14)" -ge 10 ]; }

@@ -20,11 +20,12 @@ seed=${4:-1}
 hang_ms=${5:-5000}
 leak_scans=${6:-0}
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  # A random first display number keeps parallel runs from racing for the same one.
-  exec env VEXLORA_IN_XVFB=1 xvfb-run -a -n $((100 + RANDOM % 800)) \
-    -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+  # 200 closes take a few minutes; ctest ends the test sooner (at 600 s).
+  under_xvfb 900 "$0" "$@"
+  exit
 fi
 
 RANDOM=$seed
@@ -55,7 +56,6 @@ within_ms() {
   done
 }
 
-source "$(dirname "$0")/../shell_helpers.sh"
 i=0 scene=start how=-
 start_window_manager || fail "openbox did not start"
 

@@ -17,5 +17,4 @@ server="" wm=""
 trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$server" ] && kill "$server" 2>/dev/null; wait; rm -rf "$tmp"' EXIT
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
 start_window_manager || { echo "FAIL: openbox did not start"; exit 1; }
-# No session bus to autolaunch: nothing of the program outlives it.
-DBUS_SESSION_BUS_ADDRESS=disabled: timeout 280 "$probe" "$program" "$boxes" 2048
+timeout 280 "$probe" "$program" "$boxes" 2048

@@ -19,7 +19,6 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/de
 fail() { echo "FAIL: $*"; exit 1; }
 start_xvfb || fail "Xvfb did not start"
 start_window_manager || fail "openbox did not start"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 cat >"$tmp/no-fonts.conf" <<'CONF'
 <?xml version="1.0"?>

@@ -9,7 +9,7 @@ program=$1
 
 source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
-  for tool in xvfb-run xrdb; do
+  for tool in Xvfb xrdb; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
   under_xvfb 60 "$0" "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual X server with a small window manager, driven from outside as a person would:
 # the first picture, Go, Visible unticked, the goal, a speed that is no number and its message box, closing
-# the window while that box is up, and the terminal it was started from closing.
+# the window while that box is up, and the terminal it was started from closing. The program has a session
+# bus, as on a desktop, and leaves no process behind.
 #   vexlora_x11_test.sh PROGRAM NET_CLOSE_WINDOW [OUTDIR]   OUTDIR receives screenshot.png, the window as a
 #                                                           user sees it
 set -u
@@ -11,8 +12,11 @@ outdir=${3:-}
 
 source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  under_xvfb 120 "$0" "$@"
+  for tool in Xvfb dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  # As on a desktop, the program finds a session bus: one of the test's own, ended with it.
+  under_xvfb 120 dbus-run-session -- "$0" "$@"
   exit
 fi
 

@@ -9,12 +9,12 @@ title=$2
 seconds=${3:-10}
 desktop=${4:-x11}
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ "$desktop" = x11 ] && [ -z "${VEXLORA_IN_XVFB:-}" ]; then
-  exec env VEXLORA_IN_XVFB=1 timeout $((seconds + 60)) xvfb-run -a -n $((100 + RANDOM % 800)) \
-    -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  under_xvfb $((seconds + 60)) "$0" "$@"
+  exit
 fi
 
-source "$(dirname "$0")/../shell_helpers.sh"
 tmp=$(mktemp -d)
 pid="" wm="" server="" compositor=""
 trap 'kill $pid $wm $compositor 2>/dev/null; sleep 0.2; kill $server 2>/dev/null; rm -rf "$tmp"' EXIT

@@ -45,10 +45,12 @@ click() {
   sleep 0.2
 }
 type_speed() {
-  [ "$kind" = x11 ] && timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-  click "${speed[@]}"
-  xdotool key --clearmodifiers Home shift+End
-  xdotool type --delay 10 "$1"
+  if [ "$kind" = x11 ]; then
+    timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
+    ox=0 oy=0 type_over_speed_text "$1" "$wid"
+  else
+    type_over_speed_text "$1" "$weston_window"
+  fi
 }
 # The program's window is up: on X11 found by its title, on weston by its picture.
 shown() {

@@ -33,6 +33,7 @@ trap 'stop_all; rm -rf "$tmp"' EXIT
 status=0
 
 source "$(dirname "$0")/../shell_helpers.sh"
+source "$(dirname "$0")/../vexlora_picture.sh"
 
 # The toy's controls, in client coordinates.
 go=(47 76); speed=(47 150)
@@ -41,9 +42,7 @@ destroyed_line="$(basename "$program"): the window was destroyed by another prog
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
 type_speed() {
   timeout 5 xdotool windowactivate --sync "$wid" >/dev/null 2>&1
-  click "${speed[@]}"
-  xdotool key --clearmodifiers Home shift+End
-  xdotool type --delay 10 "$1"
+  type_over_speed_text "$1" "$wid"
 }
 shown() { wid=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1); [ -n "$wid" ]; }
 box_window() { box=$(xdotool search --name '^Error$' 2>/dev/null | head -n 1); [ -n "$box" ]; }

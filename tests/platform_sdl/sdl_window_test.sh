@@ -8,11 +8,11 @@ set -u
 probe=$1
 mode=${2:-wm}
 
+source "$(dirname "$0")/../shell_helpers.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run is not installed"; exit 77; }
-  # A random first display number keeps parallel runs from racing for the same one.
-  exec env VEXLORA_IN_XVFB=1 timeout 90 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24 -nolisten tcp" \
-    "$0" "$@"
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+  under_xvfb 90 "$0" "$@"
+  exit
 fi
 
 tmp=$(mktemp -d)
@@ -29,8 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$tmp/out" ] && sed 's/^/probe: /' "$tmp/out"; exit 1; }
-
-source "$(dirname "$0")/../shell_helpers.sh"
 
 if [ "$mode" = wm ]; then
   start_window_manager || fail "openbox did not start"
