@@ -125,10 +125,9 @@ pixels_of() {
 
 # Types $1 over the speed box's text as a person would, in the toy's window shot as $2 (its client area at ox,
 # oy of the screenshot): clicks into the box, selects its text (Home, Shift+End) and types once the selection
-# shows in the window layer's colour for it (navy), clicking and selecting again when it does not. Keys can be
-# lost just after the window got the focus: SDL 2.26's X11 driver passes the keyboard on to its window 200 ms
-# after the X server gave it (PENDING_FOCUS_TIME), and keys that come meanwhile reach no window. Uses the
-# caller's `click` and `speed` (the box's position); false when no selection showed after five tries.
+# shows in the window layer's colour for it (navy), clicking and selecting again when it does not (a person
+# looks before typing over a selection; a click can still be on its way to a program that is busy starting).
+# Uses the caller's `click` and `speed` (the box's position); false when no selection showed after five tries.
 type_over_speed_text() {
   local attempt
   speed_window=$2
