@@ -301,6 +301,10 @@ struct TClose {
   std::function<void()> close;
 };
 
+// SIGHUP at its default, as for a program started from a terminal, though the suite may run under nohup: the
+// layer leaves a signal ignored at its start ignored.
+const bool HangUpAtItsDefault = (std::signal(SIGHUP, SIG_DFL), true);
+
 void PrintTo(const TClose& c, std::ostream* out) { *out << c.name; }
 
 class CloseUnderTheBoxTest : public ErrorBoxTest, public ::testing::WithParamInterface<TClose> {};

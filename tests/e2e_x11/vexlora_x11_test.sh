@@ -112,15 +112,22 @@ pid=""
 within 50 box_gone || fail "the message box outlived the program"
 
 # Started from a terminal that then closes (its window closed, a logout): SIGHUP ends the program through its
-# shutdown, as SIGTERM does, with exit code 0.
-mkfifo "$tmp/terminal"
-python3 "$(dirname "$0")/on_a_terminal.py" "$program" <"$tmp/terminal" >"$tmp/terminal.end" 2>&1 &
-terminal=$!
-exec 4>"$tmp/terminal"
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
-[ -n "$wid" ] || fail "no window titled ' Vexlora' appeared for the program started from a terminal"
-exec 4>&-  # the terminal closes
-wait "$terminal"
-[ "$(cat "$tmp/terminal.end")" = "exit 0" ] ||
-  fail "when its terminal closed, the program ended with '$(cat "$tmp/terminal.end")' instead of exit 0"
+# shutdown, as SIGTERM does, with exit code 0. Started with nohup, it outlives the terminal.
+# on_terminal_that_closes [nohup]: the line on_a_terminal.py ends with.
+on_terminal_that_closes() {
+  rm -f "$tmp/terminal"
+  mkfifo "$tmp/terminal"
+  python3 "$(dirname "$0")/on_a_terminal.py" "$program" "$@" <"$tmp/terminal" >"$tmp/terminal.end" 2>&1 &
+  local terminal=$!
+  exec 4>"$tmp/terminal"
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
+  exec 4>&-  # the terminal closes
+  wait "$terminal"
+  [ -n "$wid" ] || fail "no window titled ' Vexlora' appeared for the program started from a terminal"
+  cat "$tmp/terminal.end"
+}
+ended=$(on_terminal_that_closes)
+[ "$ended" = "exit 0" ] || fail "when its terminal closed, the program ended with '$ended' instead of exit 0"
+ended=$(on_terminal_that_closes nohup)
+[ "$ended" = "outlived, exit 0" ] || fail "started with nohup, the program did not outlive its terminal: '$ended'"
 echo "PASS"
