@@ -27,6 +27,7 @@ RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   libwayland-dev libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
+  libatk1.0-dev libatk-bridge2.0-dev
 )
 # Making the Debian package: its dependencies are read from the program's libraries.
 PACKAGE_PACKAGES=(dpkg-dev file)
@@ -39,6 +40,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-apps x11-utils x11-xserver-utils locales libxdamage-dev libxtst-dev
   weston procps dbus-daemon desktop-file-utils appstream
+  dbus at-spi2-core python3-pyatspi orca
   "${STATS_PACKAGES[@]}" lintian
   clang libclang-rt-14-dev
 )
@@ -176,7 +178,7 @@ ARM64_PACKAGES=(
   g++-aarch64-linux-gnu qemu-user libc6:arm64 pkgconf:arm64 libgtest-dev:arm64 libbenchmark-dev:arm64
   libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
   libwayland-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
-  libdecor-0-plugin-1-cairo:arm64
+  libdecor-0-plugin-1-cairo:arm64 libatk1.0-dev:arm64 libatk-bridge2.0-dev:arm64
 )
 # The arm64 program's tests on the build machine: the x86 program, an X server, a window manager, weston.
 ARM64_TEST_PACKAGES=("${RUN_PACKAGES[@]}" xvfb xauth xdotool openbox imagemagick x11-apps x11-utils weston)

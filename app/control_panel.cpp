@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/field_description.h"
 #include "app/main_window.h"
 #include "app/speed_text.h"
 #include "app/window_handles.h"
@@ -11,6 +12,7 @@
 #include "board/shuffle.h"
 #include "drawing/frame.h"
 #include "motion/run_control.h"
+#include "platform/accessible.h"
 #include "platform/vcl.h"
 
 namespace {
@@ -37,8 +39,11 @@ void ResetCommand() {
     NewGame();
   }
   SetWindowTextA(MainWnd, MainTitle);  // takes back a "Goal achieved!"
-  StateGuard guard;
-  DrawField(MainWnd);
+  {
+    StateGuard guard;
+    DrawField(MainWnd);
+  }
+  DescribeField(MainWnd);
 }
 
 void VisibleCommand() { SetShowMotion(SendMessageA(VisibleCheck, BM_GETCHECK, 0, 0) == BST_CHECKED); }
@@ -63,11 +68,13 @@ void GoStopCommand() {
     EnableWindow(ResetButton, FALSE);
     EnableWindow(SpeedEdit, FALSE);
     StartRun(*speed);
+    DescribeMovingField(MainWnd);
   } else {
     SetWindowTextA(GoButton, "Go");
     EnableWindow(ResetButton, TRUE);
     EnableWindow(SpeedEdit, TRUE);
     StopRun();
+    DescribeField(MainWnd);  // where the Stop or the goal left the tiles
   }
 }
 
@@ -82,6 +89,9 @@ void BuildControlPanel(HWND hWnd) {
   SetShowMotion(true);
   SpeedEdit = CreateControl(hWnd, "EDIT", "0,5", SpeedEditStyle, 10, 140, 75, 20);
   SetFocus(ResetButton);
+  // For screen readers: what the box is for, which it does not show, and what the field shows.
+  SetAccessibleName(SpeedEdit, "Speed divisor");
+  DescribeField(hWnd);
 }
 
 void HandleCommand(HWND control) {

@@ -28,6 +28,7 @@ void NullWaitForEvents(int) {}
 void NullWake() {}
 bool NullGetClipboardText(std::string*) { return false; }
 void NullSetClipboardText(const std::string&) {}
+void NullNoteAccessible(const AccessNote&) {}
 
 constexpr Backend NullTable{.open = NullOpen,
                             .close = NullClose,
@@ -40,7 +41,8 @@ constexpr Backend NullTable{.open = NullOpen,
                             .waitForEvents = NullWaitForEvents,
                             .wake = NullWake,
                             .getClipboardText = NullGetClipboardText,
-                            .setClipboardText = NullSetClipboardText};
+                            .setClipboardText = NullSetClipboardText,
+                            .noteAccessible = NullNoteAccessible};
 
 std::atomic<const Backend*> chosen{&NullTable};
 std::atomic<const Backend*> opened{nullptr};

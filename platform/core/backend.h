@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/resources.h"
 #include "platform/core/surface.h"
 #include "platform/win32.h"
@@ -49,6 +50,10 @@ struct Backend {
 
   bool (*getClipboardText)(std::string* text);
   void (*setClipboardText)(const std::string& text);
+
+  // What changed for assistive technology (platform/core/accessibility.h); window's thread. A backend
+  // without it ignores the note.
+  void (*noteAccessible)(const AccessNote& note);
 };
 
 // The backend the layer uses from now on; called before the first window. A backend opened already stays so.

@@ -7,7 +7,11 @@
 
 namespace core {
 
-enum class InputKind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Minimize, Restore, Close, Expose };
+// The web page hands kinds over as their numbers, so new ones go at the end. Activate and Deactivate: the
+// desktop gave the window the keyboard, or took it away.
+enum class InputKind {
+  MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Minimize, Restore, Close, Expose, Activate, Deactivate
+};
 
 constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;
 

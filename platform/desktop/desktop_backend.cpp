@@ -89,6 +89,10 @@ void SetClipboardText(const std::string& text) {
   if (const Backend* b = chosen.load()) b->setClipboardText(text);
 }
 
+void NoteAccessible(const core::AccessNote& note) {
+  if (const Backend* b = chosen.load(); b != nullptr && b->noteAccessible != nullptr) b->noteAccessible(note);
+}
+
 }  // namespace
 
 const Backend& DesktopBackend() {
@@ -104,6 +108,7 @@ const Backend& DesktopBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = event_wait::Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = NoteAccessible};
   return table;
 }

@@ -1,6 +1,7 @@
 // The headless backend: an in-memory screen whose windows tests drive with input and read back as pixels.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -33,11 +34,13 @@ namespace {
 struct Screen {
   std::mutex lock;
   int width = 1024, height = 768;
-  std::vector<std::unique_ptr<NativeWindow>> windows;  // in creation order; closed ones stay readable
+  std::vector<std::unique_ptr<NativeWindow>> windows;  // in creation order; closed ones stay readable (boxes go)
   std::string clipboard;
   std::vector<headless::ShownBox> boxes;
   bool answerBoxes = false;
   bool failNextWindow = false;
+  std::vector<core::AccessNote> accessNotes;
+  void (*accessSink)(const core::AccessNote&) = nullptr;
   // The wake: coalesced into one flag, waited for with a condition variable.
   bool woken = false;
   std::condition_variable wake;
@@ -140,9 +143,17 @@ bool NativePosition(NativeWindow* w, int* x, int* y) {
   return true;
 }
 
+// A closed window stays readable, but a message box, of which a program may show any number, goes with its
+// picture (the list of boxes shown keeps what each said).
 void DestroyNative(NativeWindow* w) {
-  std::lock_guard<std::mutex> lock(TheScreen().lock);
-  if (w != nullptr) w->open = false;
+  Screen& s = TheScreen();
+  std::lock_guard<std::mutex> lock(s.lock);
+  if (w == nullptr) return;
+  w->open = false;
+  if (!w->box) return;
+  s.windows.erase(std::remove_if(s.windows.begin(), s.windows.end(),
+                                 [w](const std::unique_ptr<NativeWindow>& k) { return k.get() == w; }),
+                  s.windows.end());
 }
 
 void SetNativeTitle(NativeWindow* w, const char* title) {
@@ -189,6 +200,18 @@ void SetClipboardText(const std::string& text) {
   TheScreen().clipboard = text;
 }
 
+// Kept for the tests, and handed on to the sink a test installed (outside the screen's lock: the sink may
+// read the screen).
+void NoteAccessible(const core::AccessNote& note) {
+  void (*sink)(const core::AccessNote&);
+  {
+    std::lock_guard<std::mutex> lock(TheScreen().lock);
+    TheScreen().accessNotes.push_back(note);
+    sink = TheScreen().accessSink;
+  }
+  if (sink != nullptr) sink(note);
+}
+
 }  // namespace
 
 const Backend& HeadlessBackend() {
@@ -203,7 +226,8 @@ const Backend& HeadlessBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = NoteAccessible};
   return table;
 }
 
@@ -232,6 +256,8 @@ void TypeText(const std::string& utf8) { Inject(Target::Main, InputKind::Text, 0
 void Minimize() { Inject(Target::Main, InputKind::Minimize); }
 void Restore() { Inject(Target::Main, InputKind::Restore); }
 void Close() { Inject(Target::Main, InputKind::Close); }
+void Activate() { Inject(Target::Main, InputKind::Activate); }
+void Deactivate() { Inject(Target::Main, InputKind::Deactivate); }
 
 bool WaitInputHandled(int timeoutMs) { return test_host::WaitLoopQuiet(timeoutMs); }
 
@@ -347,6 +373,21 @@ std::string Clipboard() {
   return text;
 }
 
+std::vector<core::AccessNote> AccessNotes() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  return TheScreen().accessNotes;
+}
+
+void ClearAccessNotes() {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  TheScreen().accessNotes.clear();
+}
+
+void SetAccessSink(void (*sink)(const core::AccessNote&)) {
+  std::lock_guard<std::mutex> lock(TheScreen().lock);
+  TheScreen().accessSink = sink;
+}
+
 void FailNextWindow() {
   std::lock_guard<std::mutex> lock(TheScreen().lock);
   TheScreen().failNextWindow = true;
@@ -363,6 +404,8 @@ void Reset() {
   s.boxes.clear();
   s.answerBoxes = false;
   s.failNextWindow = false;
+  s.accessNotes.clear();
+  s.accessSink = nullptr;
   s.woken = false;
 }
 

@@ -29,6 +29,8 @@ void TypeText(const std::string& utf8);
 void Minimize();
 void Restore();
 void Close();  // the close box
+void Activate();    // the desktop gives the main window the keyboard
+void Deactivate();  // and takes it away
 
 // Blocks until every input queued so far has been handled by the window's thread (bounded by timeoutMs);
 // false on time-out.
@@ -71,6 +73,12 @@ void BoxClose();                                 // its close box
 
 void SetClipboard(const std::string& text);
 std::string Clipboard();
+
+// The notes for assistive technology the layer sent (platform/core/accessibility.h), in order.
+std::vector<core::AccessNote> AccessNotes();
+void ClearAccessNotes();
+// Every note from now on is also handed to `sink` as it is sent, on the window's thread; null for none.
+void SetAccessSink(void (*sink)(const core::AccessNote&));
 
 // The next top-level window cannot be made: the backend has no native window for it.
 void FailNextWindow();

@@ -50,6 +50,24 @@ bool TakeWake() {
   return true;
 }
 
+void ServeSources() {
+  const std::vector<Source> sources = Sources();
+  if (sources.empty()) return;
+  std::vector<pollfd> fds;
+  std::vector<std::size_t> first;
+  int timeoutMs = 0;
+  for (const Source& s : sources) {
+    first.push_back(fds.size());
+    s.prepare(s.data, &fds, &timeoutMs);
+  }
+  while (poll(fds.data(), fds.size(), 0) < 0 && errno == EINTR) {
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const std::size_t end = i + 1 < sources.size() ? first[i + 1] : fds.size();
+    sources[i].dispatch(sources[i].data, fds.data() + first[i], end - first[i]);
+  }
+}
+
 Woken Wait(int connectionFd, short connectionEvents, int timeoutMs) {
   std::vector<pollfd> fds = {{wakeFd, POLLIN, 0}, {connectionFd, connectionEvents, 0}};
   // Where each source's descriptors begin; a source added by another's dispatch waits for the next round.

@@ -36,6 +36,11 @@ struct Woken {
   bool wake = false;     // Wake was called (and consumed)
 };
 
+// Serves the sources whose descriptors are ready, without waiting: for a backend that skips its wait because
+// there is work already, so that what waits with it (the accessibility bus) is not starved while the program is
+// busy. Window's thread.
+void ServeSources();
+
 // Blocks until the connection (`connectionFd`, -1 for none) has `connectionEvents`, a wake comes, a source's
 // descriptor is ready, or `timeoutMs` passes (-1: no limit). The sources' dispatch has run on return.
 Woken Wait(int connectionFd, short connectionEvents, int timeoutMs);

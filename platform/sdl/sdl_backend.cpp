@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/core/host.h"
+#include "platform/atk/atk_access.h"
 #include "platform/linux/event_wait.h"
+#include "platform/sdl/sdl_access.h"
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_display_link.h"
 #include "platform/sdl/sdl_events.h"
@@ -31,8 +33,10 @@ bool EnvSet(const char* name) {
 
 // Hints that keep the program small and well-mannered: software presentation (no OpenGL context, its
 // threads and its vsync wait), our own SIGINT/SIGTERM handling, no SDL_QUIT of its own when the last
-// window closes (the close box already arrives as a window event), and a desktop that may still compose
-// and blank the screen as usual.
+// window closes (the close box already arrives as a window event), a desktop that may still compose
+// and blank the screen as usual, and a click that brings a window to the front and also reaches it, as on
+// Windows (SDL's X11 driver drops a click that comes within 10 ms of the window's focus, which under a
+// click-to-focus window manager is the very click that gave it the focus).
 void SetHints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -73,11 +77,13 @@ bool Open(std::string* error) {
   SDL_StartTextInput();
   sdl_display_link::Connected();
   sdlBackend.opened = true;
+  sdl_access::Open();
   return true;
 }
 
 const char* Close() {
   if (!sdlBackend.opened) return nullptr;
+  atk_access::Close();
   sdlBackend.opened = false;
   // A display lost meanwhile still ends the process at once (SDL would wait for ever on a dead X
   // connection for its windows to unmap).
@@ -129,6 +135,7 @@ const Backend& SdlBackend() {
                                  .waitForEvents = sdl_events::WaitForEvents,
                                  .wake = event_wait::Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = atk_access::Note};
   return table;
 }

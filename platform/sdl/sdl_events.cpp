@@ -8,6 +8,7 @@
 
 #include "platform/core/host.h"
 #include "platform/linux/event_wait.h"
+#include "platform/sdl/sdl_access.h"
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_x11.h"
@@ -39,12 +40,20 @@ void HandleWindowEvent(SdlWindow* w, const SDL_WindowEvent& we) {
       if (w->hasFrame) SDL_UpdateWindowSurface(w->window);
       Queue(w, InputKind::Expose);
       break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Queue(w, InputKind::Activate);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Queue(w, InputKind::Deactivate);
+      break;
     default:
       break;
   }
 }
 
 void HandleKey(SdlWindow* w, const SDL_KeyboardEvent& ke) {
+  // Assistive technology hears every key first, also those the layer has no use for (Orca's Insert).
+  if (sdl_access::KeyTaken(ke)) return;
   const WPARAM vk = VirtualKeyOf(ke.keysym);
   if (vk == 0) return;
   const unsigned mods = ModifiersOf(ke.keysym.mod);
@@ -75,6 +84,7 @@ void Handle(const SDL_Event& e) {
       if (SdlWindow* w = sdlBackend.FindWindow(e.key.windowID)) HandleKey(w, e.key);
       break;
     case SDL_TEXTINPUT:
+      if (sdl_access::TextOfTakenKey()) break;
       if (SdlWindow* w = sdlBackend.FindWindow(e.text.windowID)) {
         host::QueueInput(w->owner, host::MakeInput(InputKind::Text, 0, 0, 0, 0, e.text.text));
       }
@@ -118,7 +128,10 @@ namespace sdl_events {
 void WaitForEvents(int timeoutMs) {
   bool any = DrainSdl();
   if (event_wait::TakeWake()) any = true;
-  if (any || timeoutMs == 0) return;
+  if (any || timeoutMs == 0) {
+    event_wait::ServeSources();  // what waits with the display is served also when the wait is skipped
+    return;
+  }
   if (sdlBackend.opened && !sdl_x11::FlushedAndNothingQueued()) {
     DrainSdl();
     return;

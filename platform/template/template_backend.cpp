@@ -164,6 +164,11 @@ bool GetClipboardText(std::string* text) {
 // Puts text (UTF-8) on the system clipboard (the edit box's copy and cut).
 void SetClipboardText(const std::string& text) { clipboard = text; }
 
+// What changed for the platform's assistive technology (platform/core/accessibility.h): a backend hands these
+// to its screen readers' interface, as the Linux desktop's backends do through platform/atk/atk_access.h, or
+// leaves them.
+void NoteAccessible(const core::AccessNote&) {}
+
 }  // namespace
 
 const Backend& TemplateBackend() {
@@ -178,6 +183,7 @@ const Backend& TemplateBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = NoteAccessible};
   return table;
 }

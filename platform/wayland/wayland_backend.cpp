@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/atk/atk_access.h"
 #include "platform/core/host.h"
 #include "platform/linux/event_wait.h"
 #include "platform/wayland/wayland_clipboard.h"
@@ -60,12 +61,15 @@ bool Open(std::string* error) {
   host::SetDesktopScale(1);
   wayland.opened = true;
   wayland_connection::Flush();
+  // A Wayland client is not told where its windows are: assistive technology gets places from their corner.
+  atk_access::Open({});
   return true;
 }
 
 // Only the compositor takes a window away, and it asks first (a close): the program always ended by itself.
 const char* Close() {
   if (!wayland.opened) return nullptr;
+  atk_access::Close();
   while (!wayland.windows.empty()) wayland_window::Destroy(wayland.windows.back());
   wayland_clipboard::Close();
   wayland_input::Close();
@@ -90,8 +94,11 @@ void WaitForEvents(int timeoutMs) {
   wayland_connection::Dispatch();
   wayland_frames::ReleaseIdleSpares();
   const bool flushed = wayland_connection::Flush();
-  // Input the handlers queued woke the wait already.
-  if (event_wait::TakeWake() || timeoutMs == 0) return;
+  // Input the handlers queued woke the wait already; what waits with the connection is served all the same.
+  if (event_wait::TakeWake() || timeoutMs == 0) {
+    event_wait::ServeSources();
+    return;
+  }
   const int spare = wayland_frames::UntilSpareRelease();
   if (spare >= 0 && (timeoutMs < 0 || spare < timeoutMs)) timeoutMs = spare;
   const short events = static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT));
@@ -121,6 +128,7 @@ const Backend& WaylandBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = event_wait::Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = atk_access::Note};
   return table;
 }

@@ -13,8 +13,10 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <chrono>
 #include <cstring>
 
+#include "platform/atk/atk_access.h"
 #include "platform/core/host.h"
 #include "platform/linux/event_wait.h"
 #include "platform/wayland/wayland_cursor.h"
@@ -144,10 +146,28 @@ void StartRepeat(std::uint32_t code) {
   timerfd_settime(repeatTimer, 0, &at, nullptr);
 }
 
+// Assistive technology hears the key first, as xkbcommon names it (the X keysym, keycode and modifier mask of
+// a standard keymap), and may take it for itself (one of Orca's commands).
+bool TakenByAssistiveTechnology(std::uint32_t code, bool pressed, std::uint32_t timeMs) {
+  atk_access::KeyReport key;
+  key.pressed = pressed;
+  key.keysym = xkb_state_key_get_one_sym(keyState, code + 8);
+  key.keycode = code + 8;
+  key.modifiers = xkb_state_serialize_mods(keyState, XKB_STATE_MODS_EFFECTIVE);
+  key.timeMs = timeMs;
+  return key.keysym != XKB_KEY_NoSymbol && atk_access::KeyConsumed(key);
+}
+
+std::uint32_t NowMs() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
 // A key press (or its repeat): the key, and the character it types, if any.
-void Press(std::uint32_t code) {
+void Press(std::uint32_t code, std::uint32_t timeMs) {
   WaylandWindow* target = KeyTarget();
   if (target == nullptr || keyState == nullptr) return;
+  if (TakenByAssistiveTechnology(code, true, timeMs)) return;
   const xkb_keycode_t keycode = code + 8;  // xkb's codes are evdev's offset by 8
   const WPARAM vk = wayland_keys::VirtualKeyOf(keyState, code);
   const unsigned mods = Modifiers();
@@ -187,16 +207,17 @@ void OnKeyboardLeave(void*, wl_keyboard*, uint32_t serial, wl_surface*) {
   keyboardSurface = nullptr;
   StopRepeat();
 }
-void OnKey(void*, wl_keyboard*, uint32_t serial, uint32_t, uint32_t code, uint32_t state) {
+void OnKey(void*, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t code, uint32_t state) {
   latestSerial = serial;
   if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-    Press(code);
+    Press(code, time);
     StartRepeat(code);
     return;
   }
   if (code == repeatingKey) StopRepeat();
   WaylandWindow* target = KeyTarget();
   if (target == nullptr || keyState == nullptr) return;
+  if (TakenByAssistiveTechnology(code, false, time)) return;
   const WPARAM vk = wayland_keys::VirtualKeyOf(keyState, code);
   if (vk != 0) Queue(target, InputKind::KeyUp, 0, 0, vk, Modifiers());
 }
@@ -222,7 +243,7 @@ void DispatchRepeat(void*, const pollfd* fds, std::size_t count) {
   if (count == 0 || (fds[0].revents & POLLIN) == 0) return;
   std::uint64_t expiries = 0;
   if (read(repeatTimer, &expiries, sizeof expiries) != static_cast<ssize_t>(sizeof expiries)) return;
-  if (repeatingKey != 0) Press(repeatingKey);
+  if (repeatingKey != 0) Press(repeatingKey, NowMs());
 }
 int sourceTag;
 

@@ -26,7 +26,12 @@ void OnConfigure(libdecor_frame* frame, libdecor_configuration* configuration, v
   auto* w = static_cast<WaylandWindow*>(data);
   libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
   if (libdecor_configuration_get_window_state(configuration, &state)) {
-    w->active = (state & LIBDECOR_WINDOW_STATE_ACTIVE) != 0;
+    const bool active = (state & LIBDECOR_WINDOW_STATE_ACTIVE) != 0;
+    // Assistive technology follows which window the compositor made active.
+    if (active != w->active) {
+      host::QueueInput(w->owner, host::MakeInput(active ? core::InputKind::Activate : core::InputKind::Deactivate));
+    }
+    w->active = active;
   }
   libdecor_state* size = libdecor_state_new(w->width, w->height);
   libdecor_frame_commit(frame, size, configuration);

@@ -151,6 +151,9 @@ bool GetClipboardText(std::string* text) {
 
 void SetClipboardText(const std::string& text) { clipboard = text; }
 
+// The page has no accessibility tree of its own for the windows yet.
+void NoteAccessible(const core::AccessNote&) {}
+
 void Deliver(int window, InputEvent event) {
   Inbox& inbox = TheInbox();
   {
@@ -174,7 +177,8 @@ const Backend& WebBackend() {
                                  .waitForEvents = WaitForEvents,
                                  .wake = Wake,
                                  .getClipboardText = GetClipboardText,
-                                 .setClipboardText = SetClipboardText};
+                                 .setClipboardText = SetClipboardText,
+                                 .noteAccessible = NoteAccessible};
   return table;
 }
 

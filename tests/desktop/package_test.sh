@@ -87,7 +87,7 @@ lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$tmp/lintian" 2>&
   { cat "$tmp/lintian"; fail "lintian found errors or warnings in the package"; }
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libsdl2-2.0-0 libx11-6 libwayland-client0 libwayland-cursor0 libdecor-0-0 libxkbcommon0 \
-  libfreetype6 libfontconfig1; do
+  libfreetype6 libfontconfig1 libatk1.0-0 libatk-bridge2.0-0; do
   [[ "$depends" == *"$lib "* || "$depends" == *"$lib,"* || "$depends" == *"$lib" ]] ||
     fail "the package does not depend on $lib: $depends"
 done

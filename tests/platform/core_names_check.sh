@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The window core's library defines no global name of its own: everything it exports outside the system's
-# calls and image classes (win32.h, vcl.h, module_resources.h) is in namespace core, host or test_host, so a
-# name of the program's can never collide with one of the core's.
+# calls and image classes (win32.h, vcl.h, module_resources.h) and what a program tells assistive technology
+# (accessible.h) is in namespace core, host or test_host, so a name of the program's can never collide with
+# one of the core's.
 #   core_names_check.sh LIBRARY.a SOURCE_DIR
 set -euo pipefail
 library=$1
 source_dir=$2
 
 # Every identifier the system's headers declare may stand at global scope.
-declared=$(cat "$source_dir/platform/win32.h" "$source_dir/platform/vcl.h" "$source_dir/platform/module_resources.h" |
+declared=$(cat "$source_dir/platform/win32.h" "$source_dir/platform/vcl.h" "$source_dir/platform/module_resources.h" \
+  "$source_dir/platform/accessible.h" |
   sed 's://.*$::' | grep -oE '\b[A-Za-z_][A-Za-z0-9_]*\b' | sort -u | tr '\n' ' ')
 
 # The outermost scope of each exported symbol, read from its mangled name: a namespace or class for a nested

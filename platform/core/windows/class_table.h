@@ -1,6 +1,7 @@
 // Window classes: the program's registered ones and the layer's own, which the controls register themselves.
 #pragma once
 
+#include "platform/core/accessibility.h"
 #include "platform/core/windows/window_record.h"
 
 namespace core {
@@ -11,6 +12,8 @@ struct WindowClassInfo {
   ControlPaint paint = nullptr;
   HICON icon = nullptr;
   HBRUSH background = nullptr;
+  // What a window of the class is to assistive technology, by its style; null: a frame, or a pane for a child.
+  AccessRole (*accessRole)(DWORD style) = nullptr;
 };
 
 // Adds one of the layer's own classes ("BUTTON", "EDIT", the message box's); a name taken already keeps its

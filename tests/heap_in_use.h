@@ -1,0 +1,16 @@
+// How much of the heap live allocations hold, for tests that look for memory that grows: the C library's own
+// figure, or under a sanitizer its allocator's, which then serves every allocation.
+#pragma once
+
+#include <malloc.h>
+
+#include <cstddef>
+
+// The sanitizers' allocators define this; without one it stays null.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+inline std::size_t HeapInUse() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;  // small blocks in the arenas, and the large ones mapped on their own
+}
