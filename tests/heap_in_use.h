@@ -11,6 +11,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((
 
 inline std::size_t HeapInUse() {
   if (__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
+#if defined(__GLIBC__)
   const struct mallinfo2 m = mallinfo2();
-  return m.uordblks + m.hblkhd;  // small blocks in the arenas, and the large ones mapped on their own
+#else
+  const struct mallinfo m = mallinfo();  // emscripten's allocator has only the older form, for a heap below 2 GiB
+#endif
+  return static_cast<std::size_t>(m.uordblks) + static_cast<std::size_t>(m.hblkhd);  // arenas' blocks, mapped ones
 }

@@ -299,8 +299,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, AnswerTest, ::testing::ValuesIn(Answers),
 // A close while the box is up: the window manager's close of the main window, or a signal.
 struct TClose {
   const char* name;
+  bool bySignal;
   std::function<void()> close;
 };
+
+// A program in a page is sent no signals: the browser build's tests are built without them.
+#if defined(VEXLORA_TESTS_WITHOUT_SIGNALS)
+constexpr bool SignalsReachTheProgram = false;
+#else
+constexpr bool SignalsReachTheProgram = true;
+#endif
 
 // SIGHUP at its default, as for a program started from a terminal, though the suite may run under nohup: the
 // layer leaves a signal ignored at its start ignored.
@@ -311,6 +319,7 @@ void PrintTo(const TClose& c, std::ostream* out) { *out << c.name; }
 class CloseUnderTheBoxTest : public ErrorBoxTest, public ::testing::WithParamInterface<TClose> {};
 
 TEST_P(CloseUnderTheBoxTest, EndsTheBoxAndTheProgramWithExitCodeZero) {
+  if (GetParam().bySignal && !SignalsReachTheProgram) GTEST_SKIP() << "no process sends a page a signal";
   StartProgram();
   ShowTheBox();
   GetParam().close();
@@ -322,10 +331,10 @@ TEST_P(CloseUnderTheBoxTest, EndsTheBoxAndTheProgramWithExitCodeZero) {
 }
 
 const TClose Closes[] = {
-    {"WindowManager", [] { headless::Close(); }},
-    {"Terminate", [] { std::raise(SIGTERM); }},
-    {"Interrupt", [] { std::raise(SIGINT); }},
-    {"HangUp", [] { std::raise(SIGHUP); }},
+    {"WindowManager", false, [] { headless::Close(); }},
+    {"Terminate", true, [] { std::raise(SIGTERM); }},
+    {"Interrupt", true, [] { std::raise(SIGINT); }},
+    {"HangUp", true, [] { std::raise(SIGHUP); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseUnderTheBoxTest, ::testing::ValuesIn(Closes),
