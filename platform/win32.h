@@ -35,9 +35,11 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// Handles are pointers to the window core's own objects; callers never look inside.
+// Handles are pointers to the window core's own objects; callers never look inside. A window's handle is not
+// even that: it is a number the window table gave out once (WindowHandle is never defined), so that a handle
+// kept after its window was destroyed names no window at all, never a later one.
 namespace core {
-struct PlatformWindow;
+struct WindowHandle;
 struct PlatformDC;
 struct PlatformFont;
 struct PlatformIcon;
@@ -48,7 +50,7 @@ struct PlatformMenu;
 struct PlatformBrush;
 }  // namespace core
 
-using HWND = core::PlatformWindow*;
+using HWND = core::WindowHandle*;
 using HDC = core::PlatformDC*;
 using HFONT = core::PlatformFont*;
 using HGDIOBJ = void*;

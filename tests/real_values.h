@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -43,3 +45,26 @@ inline std::ostream& operator<<(std::ostream& out, const SoftExtended& x) {
 }
 
 inline bool RealIsInfinite(Real x) { return Fabs(x) == RealInfinity(); }
+inline bool RealIsFinite(Real x) { return !IsNaN(x) && !RealIsInfinite(x); }
+inline bool RealSignBit(Real x) { return soft_extended::IsNegative(BitsOfReal(x)); }
+
+// A value's ten bytes as text, {significand, sign and exponent}: what tests compare when every bit counts.
+inline std::string ShowBits(soft_extended::TBits b) {
+  char text[40];
+  std::snprintf(text, sizeof text, "{0x%016llx, 0x%04x}", static_cast<unsigned long long>(b.Significand),
+                b.SignExponent);
+  return text;
+}
+inline std::string ShowBits(Real x) { return ShowBits(BitsOfReal(x)); }
+
+// The bits of a long double in the x87's layout where long double is that type (x86), so that a test can hold
+// the C library's long double results (strtold) against the motion's type in either build; empty where it is
+// another type (64-bit ARM's quadruple precision, which would round a decimal twice on its way to 64 bits).
+template <class L>
+std::optional<soft_extended::TBits> X87BitsOf(L x) {
+  if constexpr (std::numeric_limits<L>::digits == 64) {
+    return BitsOfReal<L>(x);
+  } else {
+    return std::nullopt;
+  }
+}

@@ -1,7 +1,10 @@
 // What the page's measuring script (tests/web/measure.mjs) reads of the running program and sets up in it:
 // the motion steps taken so far, and the same endless run as the desktop's measurement, so that the two
-// count steps over the same trajectory.
+// count steps over the same trajectory; and for the page's memory test (tests/web/many_boxes_test.mjs) the
+// program's heap.
 #include <emscripten.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -24,4 +27,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vexlora_web_stage_endless_run() {
     Tiles[n].Y = 100 + (Cells[n - 1] - 1) / 3 * TileSize;
   }
   ScriptRandomWords(Draws, 10);
+}
+
+// The bytes the program's live allocations hold, as its allocator counts them.
+extern "C" EMSCRIPTEN_KEEPALIVE double vexlora_web_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
+
+// How far the heap reaches into the module's memory, which is fixed: an allocation the heap cannot grow for
+// ends the program.
+extern "C" EMSCRIPTEN_KEEPALIVE double vexlora_web_heap_end() {
+  return static_cast<double>(reinterpret_cast<std::uintptr_t>(sbrk(0)));
 }

@@ -1,140 +1,26 @@
 // Writes what the browser build takes from the desktop at build time:
 //   site_assets OUTDIR
-// OUTDIR/font_atlas.cpp: the glyphs of every font the program asks for, drawn by the desktop's font code, so
-//   the page's text has the desktop's pixels (the browser has neither fontconfig nor the installed faces);
+// OUTDIR/font_atlas.cpp: the glyphs of every font the program asks for, rendered by the desktop's font code
+//   (platform/atlas/), so the page's text has the desktop's pixels (the browser has neither fontconfig nor the
+//   installed faces);
 // OUTDIR/favicon.png and OUTDIR/icon-192.png, OUTDIR/icon-512.png: the program's icon for the page and its
 //   manifest, from the same drawing as the window's icon;
 // OUTDIR/tiles.json: the five tile pictures as the desktop draws them (0x00BBGGRR, row after row), which the
 //   page's test looks for on the page's canvas.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "drawing/main_icon_png.h"
 #include "drawing/tile_images.h"
 #include "board/game_state.h"
-#include "platform/core/draw/font.h"
+#include "platform/atlas/atlas_writer.h"
 #include "platform/freetype/freetype_fonts.h"
 #include "platform/win32.h"
 
-using core::FontAscent;
-using core::FontCellHeight;
-using core::FontDrawText;
-using core::FontFaceName;
-using core::FontTextWidth;
-using core::Surface;
-
 namespace {
-
-// The requests the program and its window layer make: the control font and the message box's (8, the
-// classic face), the tiles' digits (14 points bold at 96 dpi: character height 19); a few neighbours keep
-// other requests close to what the desktop would draw.
-struct Request {
-  int height;
-  int weight;
-};
-constexpr Request Requests[] = {{8, FW_DONTCARE}, {-19, FW_BOLD}, {8, FW_BOLD}, {-19, FW_NORMAL}, {0, FW_NORMAL}};
-constexpr char Face[] = "MS Sans Serif";
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
-
-std::string Quoted(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-struct GlyphOut {
-  int advance = 0, left = 0, top = 0, width = 0, rows = 0;
-  std::size_t offset = 0;
-};
-
-// Draws one character white on black where it has room on every side and reads back where it landed: the
-// coverage of each pixel is its red value (white blended over black by the coverage).
-GlyphOut Capture(HFONT font, unsigned char c, std::vector<std::uint8_t>* coverage) {
-  GlyphOut g;
-  const std::string text(1, static_cast<char>(c));
-  g.advance = FontTextWidth(font, text);
-  const int cell = std::max(FontCellHeight(font), 1);
-  const int size = 8 * cell + 2 * std::max(g.advance, 0);
-  const int x0 = size / 2 - cell, y0 = size / 2 - cell;
-  Surface s;
-  s.Resize(size, size);
-  FontDrawText(font, s, x0, y0, text, 0xFFFFFF, false, 0, 0, 0, size, size);
-  int minX = size, minY = size, maxX = -1, maxY = -1;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      if ((s.At(x, y) & 0xFF) == 0) continue;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  }
-  g.offset = coverage->size();
-  if (maxX < 0) return g;
-  g.left = minX - x0;
-  g.top = y0 + FontAscent(font) - minY;
-  g.width = maxX - minX + 1;
-  g.rows = maxY - minY + 1;
-  for (int y = minY; y <= maxY; ++y) {
-    for (int x = minX; x <= maxX; ++x) coverage->push_back(static_cast<std::uint8_t>(s.At(x, y) & 0xFF));
-  }
-  return g;
-}
-
-bool WriteAtlas(const std::filesystem::path& file) {
-  std::vector<std::uint8_t> coverage;
-  std::ostringstream fonts;
-  for (const Request& r : Requests) {
-    HFONT font = CreateFontA(r.height, 0, 0, 0, r.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Face);
-    const std::string faceName = FontFaceName(font);
-    if (faceName.empty()) {
-      std::fprintf(stderr, "site_assets: no installed face for \"%s\" (fonts-dejavu-core)\n", Face);
-      return false;
-    }
-    fonts << "  {" << r.height << ", " << (r.weight >= 600 ? "true" : "false") << ", false, "
-          << Quoted(Lower(Face)) << ", " << Quoted(faceName) << ", " << FontAscent(font) << ", "
-          << FontCellHeight(font) - FontAscent(font) << ",\n   {";
-    for (int c = 0; c < 256; ++c) {
-      const GlyphOut g = Capture(font, static_cast<unsigned char>(c), &coverage);
-      fonts << (c % 4 == 0 ? "\n    " : " ") << "{" << g.advance << ", " << g.left << ", " << g.top << ", "
-            << g.width << ", " << g.rows << ", " << g.offset << "},";
-    }
-    fonts << "}},\n";
-    DeleteObject(font);
-  }
-  std::ostringstream out;
-  out << "// Generated by site_assets from the desktop's fonts; not edited by hand.\n"
-      << "#include \"platform/web/font_atlas.h\"\n\nnamespace font_atlas {\n\n"
-      << "const Font Fonts[] = {\n" << fonts.str() << "};\n"
-      << "const int FontCount = " << std::size(Requests) << ";\n\n"
-      << "const std::uint8_t Coverage[] = {";
-  for (std::size_t i = 0; i < coverage.size(); ++i) {
-    out << (i % 24 == 0 ? "\n  " : "") << static_cast<int>(coverage[i]) << ",";
-  }
-  out << "\n  0};\n\n}  // namespace font_atlas\n";
-  // Rewritten only when it changed, so that a build of the site after this one compiles nothing again.
-  std::ifstream before(file);
-  std::ostringstream old;
-  old << before.rdbuf();
-  if (before && old.str() == out.str()) return true;
-  std::ofstream write(file);
-  write << out.str();
-  return static_cast<bool>(write);
-}
 
 bool WriteTiles(const std::filesystem::path& file) {
   std::ofstream out(file);
@@ -169,7 +55,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "site_assets: %s: %s\n", outdir.c_str(), error.message().c_str());
     return 1;
   }
-  const bool ok = WriteAtlas(outdir / "font_atlas.cpp") && WriteMainIconPng(outdir / "favicon.png", 32) &&
+  std::string atlasError;
+  if (!WriteFontAtlas(FreetypeFonts(), outdir / "font_atlas.cpp", &atlasError)) {
+    std::fprintf(stderr, "site_assets: %s\n", atlasError.c_str());
+    return 1;
+  }
+  const bool ok = WriteMainIconPng(outdir / "favicon.png", 32) &&
                   WriteMainIconPng(outdir / "icon-192.png", 192) && WriteMainIconPng(outdir / "icon-512.png", 512) && WriteTiles(outdir / "tiles.json");
   return ok ? 0 : 1;
 }

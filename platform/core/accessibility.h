@@ -56,11 +56,13 @@ struct AccessNote {
   int part = 0;  // which of the window's drawn parts
 };
 
+struct PlatformWindow;
+
 // The notes as the core makes them, each from the window's record at the moment of the change.
-void NoteCreated(HWND window);
+void NoteCreated(const PlatformWindow& window);
 void NoteDestroyed(HWND window);
-void NoteText(HWND window);
-void NoteEnabled(HWND window);
+void NoteText(const PlatformWindow& window);
+void NoteEnabled(const PlatformWindow& window);
 void NoteFocusMoved(HWND from, HWND to);
 void NoteChecked(HWND window, bool checked);
 void NoteCaret(HWND window, std::size_t caret, std::size_t anchor);

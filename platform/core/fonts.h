@@ -2,7 +2,8 @@
 // its backend. The layer asks the provider for a font per request and for the glyphs of single-byte (Latin-1)
 // characters; measuring and drawing a line from those glyphs is the layer's own, so that every provider's text
 // is laid out alike. FreetypeFonts() (platform/freetype/) finds installed faces with fontconfig and renders them
-// with FreeType; WebFonts() (platform/web/) draws from glyphs that FreeType rendered at build time.
+// with FreeType; AtlasFonts() (platform/atlas/) draws from glyphs that FreeType rendered at build time, and
+// DesktopFonts() takes the installed faces where there are any and those glyphs where there are none.
 #pragma once
 
 #include <cstdint>

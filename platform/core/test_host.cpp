@@ -18,14 +18,16 @@ using namespace core;
 
 bool test_host::DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>* buttons) {
   if (!MessageBoxText(window, text)) return false;
-  std::vector<HWND> children;
+  std::vector<WindowRef> children;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    children = window->children;
+    if (const PlatformWindow* w = LiveWindowLocked(window)) {
+      for (HWND h : w->children) children.push_back(HoldWindowLocked(h));
+    }
   }
   buttons->clear();
-  for (HWND c : children) {
-    if (c->proc == ButtonProc) buttons->push_back(c->text);
+  for (const WindowRef& c : children) {
+    if (c != nullptr && c->proc == ButtonProc) buttons->push_back(c->text);
   }
   return true;
 }
@@ -52,3 +54,5 @@ void test_host::ResetWindowLayer() {
   }
   ResetClassTable();
 }
+
+long test_host::WindowRecords() { return WindowRecordCount(); }

@@ -17,5 +17,8 @@ bool DescribeMessageBox(HWND window, std::string* text, std::vector<std::string>
 bool WaitLoopQuiet(int timeoutMs);
 // Forgets every window, queue and class the program made (with no loop running).
 void ResetWindowLayer();
+// How many window records the layer holds: one per window that exists, and one per destroyed window that
+// something still holds (a procedure of it still running, a device context on its picture).
+long WindowRecords();
 
 }  // namespace test_host

@@ -17,5 +17,9 @@ constexpr int ClientHeightOf(int outerHeight) { return outerHeight - 2 * WindowF
 // Smallest outer size the layer gives a top-level window.
 constexpr int WindowMinTrackWidth = 112;
 constexpr int WindowMinTrackHeight = 27;
+// Largest outer size it gives one, the same on every screen: a window keeps the size it asks for on a screen
+// smaller than itself (and lies partly off it), while its picture, held in memory, stays within bounds.
+constexpr int WindowMaxTrackWidth = 8192;
+constexpr int WindowMaxTrackHeight = 8192;
 
 }  // namespace core

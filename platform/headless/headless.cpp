@@ -1,6 +1,7 @@
 // The headless backend: an in-memory screen whose windows tests drive with input and read back as pixels.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -33,7 +34,7 @@ namespace {
 struct Screen {
   std::mutex lock;
   int width = 1024, height = 768;
-  std::vector<std::unique_ptr<NativeWindow>> windows;  // in creation order; closed ones stay readable
+  std::vector<std::unique_ptr<NativeWindow>> windows;  // in creation order; closed ones stay readable (boxes go)
   std::string clipboard;
   std::vector<headless::ShownBox> boxes;
   bool answerBoxes = false;
@@ -142,9 +143,17 @@ bool NativePosition(NativeWindow* w, int* x, int* y) {
   return true;
 }
 
+// A closed window stays readable, but a message box, of which a program may show any number, goes with its
+// picture (the list of boxes shown keeps what each said).
 void DestroyNative(NativeWindow* w) {
-  std::lock_guard<std::mutex> lock(TheScreen().lock);
-  if (w != nullptr) w->open = false;
+  Screen& s = TheScreen();
+  std::lock_guard<std::mutex> lock(s.lock);
+  if (w == nullptr) return;
+  w->open = false;
+  if (!w->box) return;
+  s.windows.erase(std::remove_if(s.windows.begin(), s.windows.end(),
+                                 [w](const std::unique_ptr<NativeWindow>& k) { return k.get() == w; }),
+                  s.windows.end());
 }
 
 void SetNativeTitle(NativeWindow* w, const char* title) {

@@ -295,11 +295,11 @@ mergeInto(LibraryManager.library, {
       pixelsAt: (ptr, width, height) => new Uint32Array(HEAPU8.buffer, ptr, width * height),
 
       // The page is the program's screen: its desk counted at one device pixel per program pixel, the
-      // smallest scale the page shows windows at, and never smaller than a small screen, since the desk
-      // scrolls and scales its windows rather than cutting them.
+      // smallest scale the page shows windows at, as large as it is. A window larger than the desk keeps its
+      // size: the desk scrolls and scales its windows, and places them itself.
       screenSize() {
         const dpr = window.devicePixelRatio || 1;
-        return [Math.max(640, Math.floor(desk.clientWidth * dpr)), Math.max(480, Math.floor(desk.clientHeight * dpr))];
+        return [Math.max(1, Math.floor(desk.clientWidth * dpr)), Math.max(1, Math.floor(desk.clientHeight * dpr))];
       },
 
       createWindow(id, title, x, y, width, height, ownerId, icon, iconW, iconH) {

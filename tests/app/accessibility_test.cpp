@@ -10,6 +10,7 @@
 #include "motion/run_control.h"
 #include "platform/headless/headless.h"
 #include "tests/app/app_harness.h"
+#include "tests/real_values.h"
 
 namespace apptest {
 namespace {
@@ -111,7 +112,7 @@ TEST(FieldLayoutText, TilesOffTheirCellsCountWhereTheyRoundToAndShareACellWhenTh
       // On their cells, in goal order.
       {{0, 100, 140, 180, 100, 140}, {0, 100, 100, 100, 140, 140}, "1 2 3 / 4 5 gap"},
       // Tile 1 just short of half a cell to the right stays; tile 5 past half a cell moves on.
-      {{0, 119.8L, 140, 180, 100, 160.2L}, {0, 100, 100, 100, 140, 140}, "1 2 3 / 4 gap 5"},
+      {{0, RealText("119.8"), 140, 180, 100, RealText("160.2")}, {0, 100, 100, 100, 140, 140}, "1 2 3 / 4 gap 5"},
       // Tiles 2 and 5 overlapping in the middle of the lower row; the upper middle is left empty.
       {{0, 100, 141, 180, 100, 139}, {0, 100, 125, 100, 140, 140}, "1 gap 3 / 4 2 and 5 gap"},
   };

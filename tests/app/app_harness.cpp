@@ -2,7 +2,6 @@
 #include "tests/app/app_harness.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/startup.h"
 #include "app/window_handles.h"
@@ -12,8 +11,8 @@
 #include "motion/run_control.h"
 #include "motion/simulation_worker.h"
 #include "platform/core/input.h"
-#include "platform/freetype/freetype_fonts.h"
 #include "platform/headless/headless.h"
+#include "tests/app/app_fonts.h"
 
 using core::ModShift;
 
@@ -67,7 +66,7 @@ TTileSnapshot SnapshotTilesLocked() {
 
 // NaN positions (after a tiny speed) count as equal to themselves.
 bool SameTiles(const TTileSnapshot& a, const TTileSnapshot& b) {
-  const auto same = [](long double p, long double q) { return p == q || (std::isnan(p) && std::isnan(q)); };
+  const auto same = [](Real p, Real q) { return p == q || (IsNaN(p) && IsNaN(q)); };
   for (int n = 1; n <= TileCount; ++n) {
     if (!same(a.x[n], b.x[n]) || !same(a.y[n], b.y[n]) || !same(a.vx[n], b.vx[n]) || !same(a.vy[n], b.vy[n])) {
       return false;
@@ -106,7 +105,7 @@ std::vector<std::uint32_t> FieldPixels() {
 
 AppTest::AppTest() {
   core::UseBackend(HeadlessBackend());
-  core::UseFonts(FreetypeFonts());
+  core::UseFonts(ProgramFonts());
 }
 
 void AppTest::StartProgram() {

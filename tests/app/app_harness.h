@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "board/game_state.h"
+#include "extended/real.h"
 #include "platform/win32.h"
 #include "tests/wait_for.h"
 
@@ -36,7 +37,7 @@ std::string SpeedText();
 
 // Tile positions and velocities read under the state lock.
 struct TTileSnapshot {
-  long double x[TileCount + 1], y[TileCount + 1], vx[TileCount + 1], vy[TileCount + 1];
+  Real x[TileCount + 1], y[TileCount + 1], vx[TileCount + 1], vy[TileCount + 1];
 };
 TTileSnapshot SnapshotTiles();
 // The same without taking the state lock: for callers that already hold it (the worker's own hooks).

@@ -1,9 +1,7 @@
 // The panel's commands: Go with every kind of speed text, Stop, Reset, Visible, and texts that are no number.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "app/window_handles.h"
 #include "board/game_state.h"
@@ -15,6 +13,7 @@
 #include "platform/vcl.h"
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
+#include "tests/real_values.h"
 
 namespace apptest {
 namespace {
@@ -26,21 +25,21 @@ enum class Effect { Run, Ignored, NotANumber };
 struct TSpeedCase {
   const char* typed;
   Effect effect;
-  long double speed;    // for Run
+  Real speed;           // for Run
   const char* message;  // for NotANumber
 };
 
 // The speed box's texts and what a click on Go does with them.
 const TSpeedCase SpeedCases[] = {
-    {"0,5", Effect::Run, 0.5L, nullptr},
-    {"0.5", Effect::Run, 0.5L, nullptr},
-    {",5", Effect::Run, 0.5L, nullptr},
-    {"5,", Effect::Run, 5.0L, nullptr},
-    {" 2 ", Effect::Run, 2.0L, nullptr},
-    {"+2", Effect::Run, 2.0L, nullptr},
-    {"5E-1", Effect::Run, 0.5L, nullptr},
-    {"1e2", Effect::Run, 100.0L, nullptr},
-    {"1e", Effect::Run, 1.0L, nullptr},
+    {"0,5", Effect::Run, 0.5, nullptr},
+    {"0.5", Effect::Run, 0.5, nullptr},
+    {",5", Effect::Run, 0.5, nullptr},
+    {"5,", Effect::Run, 5.0, nullptr},
+    {" 2 ", Effect::Run, 2.0, nullptr},
+    {"+2", Effect::Run, 2.0, nullptr},
+    {"5E-1", Effect::Run, 0.5, nullptr},
+    {"1e2", Effect::Run, 100.0, nullptr},
+    {"1e", Effect::Run, 1.0, nullptr},
     {",", Effect::Ignored, 0, nullptr},
     {"0", Effect::Ignored, 0, nullptr},
     {"-1", Effect::Ignored, 0, nullptr},
@@ -73,8 +72,8 @@ TEST_F(CommandTest, GoReadsTheSpeedTextAsTheTableSays) {
       const TTileSnapshot after = SnapshotTiles();
       // Components only swap and change sign as the tiles collide, so every one keeps its size.
       for (int n = 1; n <= TileCount; ++n) {
-        EXPECT_EQ(std::fabs(after.vx[n]), 0x1p-20L / c.speed) << "tile " << n;
-        EXPECT_EQ(std::fabs(after.vy[n]), 0x1p-20L / c.speed) << "tile " << n;
+        EXPECT_EQ(Fabs(after.vx[n]), Real(0x1p-20) / c.speed) << "tile " << n;
+        EXPECT_EQ(Fabs(after.vy[n]), Real(0x1p-20) / c.speed) << "tile " << n;
       }
       EXPECT_EQ(SpeedText(), c.typed) << "the box keeps showing what was typed";
       Click(GoPoint);  // Stop
@@ -248,7 +247,7 @@ TEST_F(CommandTest, TinySpeedsKeepTheProgramWorking) {
   StartProgram();
   const struct {
     const char* text;
-    bool overflows;  // 0.5 / speed exceeds the largest long double
+    bool overflows;  // 0.5 / speed exceeds the largest extended real
   } tinySpeeds[] = {{"1e-4900", false}, {"1e-4940", true}, {"4e-4951", true}};  // the last: the least subnormal
   for (const auto& tiny : tinySpeeds) {
     SCOPED_TRACE(tiny.text);
@@ -259,7 +258,7 @@ TEST_F(CommandTest, TinySpeedsKeepTheProgramWorking) {
     ASSERT_TRUE(WaitForSteps(100 * StepsPerFrame));
     const TTileSnapshot wild = SnapshotTiles();
     bool nonFinite = false;
-    for (int n = 1; n <= TileCount; ++n) nonFinite |= !std::isfinite(wild.x[n]) || !std::isfinite(wild.y[n]);
+    for (int n = 1; n <= TileCount; ++n) nonFinite |= !RealIsFinite(wild.x[n]) || !RealIsFinite(wild.y[n]);
     EXPECT_EQ(nonFinite, tiny.overflows);
     Click(GoPoint);
     EXPECT_TRUE(Idle());

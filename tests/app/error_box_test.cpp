@@ -15,9 +15,11 @@
 #include "drawing/frame.h"
 #include "motion/run_control.h"
 #include "platform/core/input.h"
+#include "platform/core/test_host.h"
 #include "platform/headless/headless.h"
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
+#include "tests/heap_in_use.h"
 
 using core::ModAlt;
 
@@ -225,6 +227,34 @@ TEST_F(ErrorBoxTest, ATitleSetByAnotherThreadWhileTheBoxIsUpIsAppliedAtOnce) {
   EXPECT_EQ(headless::Title(), "Goal achieved!");
 }
 
+// A program may show the box any number of times: each one, once answered, leaves nothing behind, neither a
+// window record nor its picture, so that the layer's memory stays flat however long the toy runs.
+TEST_F(ErrorBoxTest, AThousandBoxesShownAndAnsweredLeaveTheMemoryFlat) {
+  StartProgram();
+  TypeSpeed("abc");
+  const auto showAndAnswer = [] {
+    headless::Click(GoPoint.x, GoPoint.y);
+    ASSERT_TRUE(WaitFor([] { return headless::BoxOpen(); })) << "no box came";
+    headless::BoxPressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor([] { return !headless::BoxOpen(); })) << "the box did not go";
+    headless::ClearMessageBoxes();  // the test backend's own logs: what each box said, and the notes for
+    headless::ClearAccessNotes();   // assistive technology that every box and its button brought
+  };
+  // The first ones warm the caches up (fonts, glyphs, the allocator's own pools).
+  for (int i = 0; i < 20; ++i) showAndAnswer();
+  ASSERT_TRUE(headless::WaitInputHandled());
+  const long records = test_host::WindowRecords();
+  const std::size_t heap = HeapInUse();
+  for (int i = 20; i < 1000 && !HasFatalFailure(); ++i) showAndAnswer();
+  ASSERT_TRUE(headless::WaitInputHandled());
+  EXPECT_EQ(test_host::WindowRecords(), records) << "window records were left behind by the boxes";
+  // One box's picture alone is some 100 KiB: 980 of them left behind would be about 100 MB.
+  const long grown = static_cast<long>(HeapInUse()) - static_cast<long>(heap);
+  EXPECT_LT(grown, 256 * 1024) << "the heap grew by " << grown << " bytes over 980 boxes";
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(IsWindowEnabled(MainWnd));
+}
+
 // Each way a person answers the box.
 struct TAnswer {
   const char* name;
@@ -269,14 +299,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, AnswerTest, ::testing::ValuesIn(Answers),
 // A close while the box is up: the window manager's close of the main window, or a signal.
 struct TClose {
   const char* name;
+  bool bySignal;
   std::function<void()> close;
 };
+
+// A program in a page is sent no signals: the browser build's tests are built without them.
+#if defined(VEXLORA_TESTS_WITHOUT_SIGNALS)
+constexpr bool SignalsReachTheProgram = false;
+#else
+constexpr bool SignalsReachTheProgram = true;
+#endif
+
+// SIGHUP at its default, as for a program started from a terminal, though the suite may run under nohup: the
+// layer leaves a signal ignored at its start ignored.
+const bool HangUpAtItsDefault = (std::signal(SIGHUP, SIG_DFL), true);
 
 void PrintTo(const TClose& c, std::ostream* out) { *out << c.name; }
 
 class CloseUnderTheBoxTest : public ErrorBoxTest, public ::testing::WithParamInterface<TClose> {};
 
 TEST_P(CloseUnderTheBoxTest, EndsTheBoxAndTheProgramWithExitCodeZero) {
+  if (GetParam().bySignal && !SignalsReachTheProgram) GTEST_SKIP() << "no process sends a page a signal";
   StartProgram();
   ShowTheBox();
   GetParam().close();
@@ -288,9 +331,10 @@ TEST_P(CloseUnderTheBoxTest, EndsTheBoxAndTheProgramWithExitCodeZero) {
 }
 
 const TClose Closes[] = {
-    {"WindowManager", [] { headless::Close(); }},
-    {"Terminate", [] { std::raise(SIGTERM); }},
-    {"Interrupt", [] { std::raise(SIGINT); }},
+    {"WindowManager", false, [] { headless::Close(); }},
+    {"Terminate", true, [] { std::raise(SIGTERM); }},
+    {"Interrupt", true, [] { std::raise(SIGINT); }},
+    {"HangUp", true, [] { std::raise(SIGHUP); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseUnderTheBoxTest, ::testing::ValuesIn(Closes),

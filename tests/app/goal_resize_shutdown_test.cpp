@@ -17,6 +17,7 @@
 #include "platform/vcl.h"
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
+#include "tests/relaunch.h"
 
 namespace apptest {
 namespace {
@@ -206,6 +207,9 @@ TEST_F(ShutdownTest, CloseAfterTheGoalBeforeItsClickIsHandled) {
   ExpectCleanEnd(exitCode_);
 }
 
+// A death test starts this program again for its child; GoogleTest has none where a program cannot start
+// processes (WebAssembly).
+#if GTEST_HAS_DEATH_TEST
 std::atomic<bool> GoalStalled{false};
 
 // In place of the goal's title: the worker never comes back.
@@ -217,6 +221,10 @@ void StallAtTheGoal() {
 using ShutdownDeathTest = AppTest;
 
 TEST_F(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
+  if (!TestProgramCanRelaunchItself()) {
+    GTEST_SKIP() << "the death test's child is this program started again, which cannot be done here (an "
+                    "emulator that the system does not start foreign programs with: no binfmt_misc entry)";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -233,6 +241,11 @@ TEST_F(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
       },
       ::testing::ExitedWithCode(1), "the simulation worker has not ended 200 ms after the window closed");
 }
+#else
+TEST(ShutdownDeathTest, AWorkerThatDoesNotEndEndsTheProcessWithAMessage) {
+  GTEST_SKIP() << "GoogleTest has no death tests here: the program cannot start a process";
+}
+#endif
 
 TEST_F(ShutdownTest, CloseWhileMinimisedDuringARun) {
   StartProgram();

@@ -12,30 +12,62 @@
 #include <stdlib.h>
 
 #include "app/speed_text.h"
+#include "tests/real_values.h"
 
 namespace {
 
+// The text as typed into the speed box: its full stop a comma.
+std::string WithComma(std::string text) {
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) text[dot] = ',';
+  return text;
+}
+
+// Values that no double holds, by their bits in the x87's layout as x86's strtold reads their texts (C
+// locale); where long double is that type, RecordedValuesAreTheX87s checks the record against strtold itself.
+struct TRecordedValue {
+  const char* text;  // with a full stop, as strtold reads it
+  soft_extended::TBits bits;
+};
+constexpr TRecordedValue E4900{"1e4900", {0xae9204275937a4c1ULL, 0x7f94}};
+constexpr TRecordedValue Tenth{"0.1", {0xcccccccccccccccdULL, 0x3ffb}};
+const TRecordedValue Recorded[] = {
+    E4900,
+    Tenth,
+    {"1.1", {0x8ccccccccccccccdULL, 0x3fff}},
+    {"0.3333333333333333333333333", {0xaaaaaaaaaaaaaaabULL, 0x3ffd}},
+    {"3.14159265358979323846264338327950288", {0xc90fdaa22168c235ULL, 0x4000}},
+    {"1.18973149535723176502e4932", {0xffffffffffffffffULL, 0x7ffe}},
+};
+
+TEST(SpeedTextTest, RecordedValuesAreTheX87s) {
+  for (const TRecordedValue& r : Recorded) {
+    const std::optional<soft_extended::TBits> x87 = X87BitsOf(std::strtold(r.text, nullptr));
+    if (!x87) GTEST_SKIP() << "long double is not the x87 type here, so strtold cannot confirm the record";
+    EXPECT_EQ(ShowBits(*x87), ShowBits(r.bits)) << r.text;
+  }
+}
+
 struct TNumberCase {
   const char* text;
-  long double value;
+  Real value;
 };
 
 // Texts that are numbers, and their values.
 const TNumberCase Numbers[] = {
-    {"0,5", 0.5L},   {",5", 0.5L},     {"5,", 5.0L},       {" 2 ", 2.0L},        {"+2", 2.0L},
-    {"5E-1", 0.5L},  {"1e2", 100.0L},  {"1e", 1.0L},       {",", 0.0L},          {"0", 0.0L},
-    {"-1", -1.0L},   {"-0,5", -0.5L},  {"1e+", 1.0L},      {"1e-", 1.0L},        {"-,", -0.0L},
-    {",e5", 0.0L},   {"1,5e1", 15.0L}, {"   7   ", 7.0L},   {"007", 7.0L},        {"1E+2", 100.0L},
-    {"1e4900", 1e4900L},              {"0,000001e4906", 1e4900L}, {"0e99999999999999999999", 0.0L},
-    {"1e-99999999999999999999", 0.0L}, {"2,5e-0", 2.5L},
+    {"0,5", 0.5},   {",5", 0.5},     {"5,", 5.0},       {" 2 ", 2.0},        {"+2", 2.0},
+    {"5E-1", 0.5},  {"1e2", 100.0},  {"1e", 1.0},       {",", 0.0},          {"0", 0.0},
+    {"-1", -1.0},   {"-0,5", -0.5},  {"1e+", 1.0},      {"1e-", 1.0},        {"-,", -0.0},
+    {",e5", 0.0},   {"1,5e1", 15.0}, {"   7   ", 7.0},  {"007", 7.0},        {"1E+2", 100.0},
+    {"1e4900", RealFromBits<Real>(E4900.bits)},         {"0,000001e4906", RealFromBits<Real>(E4900.bits)},
+    {"0e99999999999999999999", 0.0},                    {"1e-99999999999999999999", 0.0},
+    {"2,5e-0", 2.5},
 };
 
 TEST(SpeedTextTest, NumbersGiveTheirValues) {
   for (const TNumberCase& c : Numbers) {
-    long double value = 12345;
+    Real value = 12345;
     ASSERT_TRUE(ParseSpeedText(c.text, &value)) << '"' << c.text << '"';
-    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
-    EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << '"' << c.text << '"';
+    EXPECT_EQ(ShowBits(value), ShowBits(c.value)) << '"' << c.text << '"';  // the sign of a zero included
   }
 }
 
@@ -48,33 +80,31 @@ const char* const NotNumbers[] = {
 
 TEST(SpeedTextTest, OtherTextsAreNotNumbers) {
   for (const char* text : NotNumbers) {
-    long double value = 12345;
+    Real value = 12345;
     EXPECT_FALSE(ParseSpeedText(text, &value)) << '"' << text << '"';
-    EXPECT_EQ(value, 12345) << "value written for \"" << text << '"';
+    EXPECT_EQ(ShowBits(value), ShowBits(Real(12345))) << "value written for \"" << text << '"';
   }
 }
 
 TEST(SpeedTextTest, ConversionIsCorrectlyRounded) {
-  // Decimal fractions that no binary fraction holds: the value must be the nearest long double.
-  const char* const texts[][2] = {{"0,1", "0.1"}, {"1,1", "1.1"}, {"0,3333333333333333333333333", "0.3333333333333333333333333"},
-                                  {"3,14159265358979323846264338327950288", "3.14159265358979323846264338327950288"},
-                                  {"1,18973149535723176502e4932", "1.18973149535723176502e4932"}};
-  for (const auto& t : texts) {
-    long double value = 0;
-    ASSERT_TRUE(ParseSpeedText(t[0], &value)) << t[0];
-    EXPECT_EQ(value, std::strtold(t[1], nullptr)) << t[0];
+  // Decimal fractions that no binary fraction holds: the value must be the nearest extended real.
+  for (const TRecordedValue& r : Recorded) {
+    const std::string typed = WithComma(r.text);
+    Real value = 0;
+    ASSERT_TRUE(ParseSpeedText(typed.c_str(), &value)) << typed;
+    EXPECT_EQ(ShowBits(value), ShowBits(r.bits)) << typed;
   }
-  long double tenth = 0;
+  Real tenth = 0;
   ASSERT_TRUE(ParseSpeedText("0,1", &tenth));
-  EXPECT_NE(tenth, static_cast<long double>(0.1));  // not merely the double nearest 0.1
+  EXPECT_NE(tenth, Real(0.1));  // not merely the double nearest 0.1
 }
 
-TEST(SpeedTextTest, LargestAndSmallestLongDoublesAreNumbers) {
-  long double value = 0;
+TEST(SpeedTextTest, LargestAndSmallestExtendedRealsAreNumbers) {
+  Real value = 0;
   ASSERT_TRUE(ParseSpeedText("1,18973149535723176502e4932", &value));
-  EXPECT_EQ(value, std::numeric_limits<long double>::max());
+  EXPECT_EQ(ShowBits(value), ShowBits(RealMax()));
   ASSERT_TRUE(ParseSpeedText("3,6451995318824746025e-4951", &value));
-  EXPECT_EQ(value, std::numeric_limits<long double>::denorm_min());
+  EXPECT_EQ(ShowBits(value), ShowBits(RealDenormMin()));
   EXPECT_GT(value, 0);
 }
 
@@ -100,13 +130,13 @@ TEST(SpeedTextTest, DoesNotDependOnTheUsersLocale) {
   ASSERT_TRUE(switched);
   ASSERT_EQ(std::strtold("0,5", nullptr), 0.5L) << "the locale in force does not read a decimal comma";
   // The speed text must not follow it: a full stop is no separator, whatever the user's locale.
-  long double value = 0;
+  Real value = 0;
   EXPECT_TRUE(ParseSpeedText("0,5", &value));
-  EXPECT_EQ(value, 0.5L);
+  EXPECT_EQ(value, 0.5);
   EXPECT_TRUE(ParseSpeedText("2,25e1", &value));
-  EXPECT_EQ(value, 22.5L);
+  EXPECT_EQ(value, 22.5);
   EXPECT_TRUE(ParseSpeedText("1,18973149535723176502e4932", &value));
-  EXPECT_EQ(value, std::numeric_limits<long double>::max());
+  EXPECT_EQ(ShowBits(value), ShowBits(RealMax()));
   std::setlocale(LC_ALL, "C");
 }
 

@@ -119,5 +119,46 @@ TEST_F(StartUpTest, AMainWindowTheDesktopCannotShowEndsTheProgramWithOneLine) {
   EXPECT_TRUE(headless::MessageBoxes().empty());
 }
 
+// Where the window stands on a screen of each size: centred, at ((width - 450) div 2, (height - 350) div 2)
+// with the division truncated toward zero, its size kept however small the screen, partly off a smaller one.
+struct TScreen {
+  const char* name;
+  int width, height;
+  int x, y;
+};
+
+void PrintTo(const TScreen& s, std::ostream* out) { *out << s.name; }
+
+class PlacementTest : public AppTest, public ::testing::WithParamInterface<TScreen> {};
+
+TEST_P(PlacementTest, TheWindowIsCentredAndKeepsItsSize) {
+  headless::SetScreenSize(GetParam().width, GetParam().height);
+  StartProgram();
+  int x = 0, y = 0;
+  headless::MainPosition(&x, &y);
+  EXPECT_EQ(x, GetParam().x);
+  EXPECT_EQ(y, GetParam().y);
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(MainWnd, &client));
+  EXPECT_EQ(client.right, 444);
+  EXPECT_EQ(client.bottom, 325);
+  const TClientPicture picture = TakePicture();
+  EXPECT_EQ(picture.width, 444);
+  EXPECT_EQ(picture.height, 325);
+  EXPECT_EQ(CheckFrameBackground(picture), "");
+  EXPECT_EQ(CheckDealtField(picture), "");
+}
+
+const TScreen Screens[] = {
+    {"Screen1024x768", 1024, 768, 287, 209},
+    {"Screen1920x1080", 1920, 1080, 735, 365},
+    {"OnePixelNarrower449", 449, 400, 0, 25},
+    {"TwoPixelsNarrower448", 448, 350, -1, 0},
+    {"Screen320x240", 320, 240, -65, -55},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlacementTest, ::testing::ValuesIn(Screens),
+                         [](const ::testing::TestParamInfo<TScreen>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace apptest

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e_x11/x_drive.h"
 #include "tests/e2e_x11/x_watch.h"
 
 namespace {
@@ -34,59 +35,10 @@ using namespace std::chrono_literals;
 using Clock = WatchClock;
 
 constexpr auto Still = 300ms;  // unchanged this long, the box has settled
-constexpr auto Bound = 10s;    // the most a box may take to come or go
+constexpr auto Bound = DriveBound;
 
 // Client points of the main window: the speed box and the Go button.
 constexpr int SpeedX = 47, SpeedY = 150, GoX = 47, GoY = 76;
-
-// A top-level window with this name that is mapped, searched through the whole tree; None when there is none.
-Window FindMapped(Display* d, Window under, const std::string& name) {
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, under, &root, &parent, &children, &count)) return None;
-  Window found = None;
-  for (unsigned i = 0; i < count && found == None; ++i) {
-    XWindowAttributes a;
-    if (NameOf(d, children[i]) == name && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
-      found = children[i];
-    } else {
-      found = FindMapped(d, children[i], name);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-Window WaitForMapped(Display* d, const std::string& name) {
-  const auto end = Clock::now() + Bound;
-  while (Clock::now() < end) {
-    if (Window w = FindMapped(d, DefaultRootWindow(d), name)) return w;
-    std::this_thread::sleep_for(10ms);
-  }
-  return None;
-}
-
-void Click(Display* d, Window w, int x, int y) {
-  int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(d, -1, rootX, rootY, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  XFlush(d);
-}
-
-void Key(Display* d, KeySym key, KeySym held = NoSymbol) {
-  const auto send = [d](KeySym sym, bool down) {
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), down ? True : False, CurrentTime);
-    XFlush(d);
-    std::this_thread::sleep_for(12ms);  // a person's keys come one by one
-  };
-  if (held != NoSymbol) send(held, true);
-  send(key, true);
-  send(key, false);
-  if (held != NoSymbol) send(held, false);
-}
 
 // The CPU time all the program's threads have had so far, and how often they went to sleep and woke again.
 struct TCpu {
@@ -154,50 +106,6 @@ double TimeOneBox(Display* d, int damageEvent, Window main, Window* box, double*
   return *box != None ? shots.FirstComplete(d, *box) : -1;
 }
 
-// Clicks the window until it has the keyboard, as a person would when a window manager still starts up.
-bool ClickForKeyboard(Display* d, Window w, int x, int y) {
-  const auto end = Clock::now() + Bound;
-  while (Clock::now() < end) {
-    Click(d, w, x, y);
-    for (int i = 0; i < 50; ++i) {
-      Window focus;
-      int revert;
-      XGetInputFocus(d, &focus, &revert);
-      if (focus == w) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-  }
-  return false;
-}
-
-bool WaitGone(Display* d, Window w) {
-  const auto end = Clock::now() + Bound;
-  XWindowAttributes a;
-  while (Clock::now() < end) {
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return false;
-}
-
-int EndProgram(pid_t child) {
-  kill(child, SIGTERM);
-  int status = 0;
-  const auto end = Clock::now() + 5s;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (Clock::now() > end) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      std::printf("the program did not end within 5 s of SIGTERM\n");
-      return 1;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
-  std::printf("the program ended with status %d\n", status);
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,18 +128,9 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreErrors);
 
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (child < 0) return 1;
-  const Window main = WaitForMapped(d, " Vexlora");
-  if (main == None) {
-    std::printf("no window titled ' Vexlora' appeared\n");
-    EndProgram(child);
-    return 1;
-  }
+  pid_t child = 0;
+  const Window main = StartWithMainWindow(d, argv[1], &child);
+  if (main == None) return 1;
   std::this_thread::sleep_for(500ms);  // start-up settles
   if (!ClickForKeyboard(d, main, SpeedX, SpeedY)) {
     std::printf("the window never got the keyboard\n");

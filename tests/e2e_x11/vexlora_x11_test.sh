@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a virtual X server with a small window manager, driven from outside as a person would:
-# the first picture, Go, Visible unticked, the goal, a speed that is no number and its message box, and
-# closing the window while that box is up. The program has a session bus, as on a desktop, and leaves no
-# process behind.
+# the first picture, Go, Visible unticked, the goal, a speed that is no number and its message box, closing
+# the window while that box is up, and the terminal it was started from closing. The program has a session
+# bus, as on a desktop, and leaves no process behind.
 #   vexlora_x11_test.sh PROGRAM NET_CLOSE_WINDOW [OUTDIR]   OUTDIR receives screenshot.png, the window as a
 #                                                           user sees it
 set -u
@@ -110,4 +110,24 @@ pid=""
 [ "$rc" -eq 0 ] || fail "the program exited with $rc"
 [ -z "$(pgrep -s "$sid")" ] || fail "processes left behind: $(pgrep -s "$sid" | xargs)"
 within 50 box_gone || fail "the message box outlived the program"
+
+# Started from a terminal that then closes (its window closed, a logout): SIGHUP ends the program through its
+# shutdown, as SIGTERM does, with exit code 0. Started with nohup, it outlives the terminal.
+# on_terminal_that_closes [nohup]: the line on_a_terminal.py ends with.
+on_terminal_that_closes() {
+  rm -f "$tmp/terminal"
+  mkfifo "$tmp/terminal"
+  python3 "$(dirname "$0")/on_a_terminal.py" "$program" "$@" <"$tmp/terminal" >"$tmp/terminal.end" 2>&1 &
+  local terminal=$!
+  exec 4>"$tmp/terminal"
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^ Vexlora$' 2>/dev/null | head -n 1)
+  exec 4>&-  # the terminal closes
+  wait "$terminal"
+  [ -n "$wid" ] || fail "no window titled ' Vexlora' appeared for the program started from a terminal"
+  cat "$tmp/terminal.end"
+}
+ended=$(on_terminal_that_closes)
+[ "$ended" = "exit 0" ] || fail "when its terminal closed, the program ended with '$ended' instead of exit 0"
+ended=$(on_terminal_that_closes nohup)
+[ "$ended" = "outlived, exit 0" ] || fail "started with nohup, the program did not outlive its terminal: '$ended'"
 echo "PASS"

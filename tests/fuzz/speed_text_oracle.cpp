@@ -67,6 +67,9 @@ long double StrtoldInCLocale(const std::string& spelled, bool* overflow, bool* w
 
 bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }  // sign, exponent, 64-bit significand
 
+// The motion's real type, either one, as the x87 type that strtold reads into: the same ten bytes.
+long double AsX87(Real x) { return RealFromBits<long double>(BitsOfReal(x)); }
+
 std::string Quote(const char* text) {
   std::string out = "\"";
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
@@ -148,8 +151,9 @@ std::optional<long double> ShortDecimalValue(const char* text) { return ShortVal
 
 std::string CompareSpeedTextReadings(const char* text) {
   const long double untouched = std::numeric_limits<long double>::quiet_NaN();  // no text reads as NaN
-  long double parsed = untouched;
-  const bool accepted = ParseSpeedText(text, &parsed);
+  Real read = RealFromBits<Real>(BitsOfReal(untouched));
+  const bool accepted = ParseSpeedText(text, &read);
+  const long double parsed = AsX87(read);
   const std::optional<TShape> shape = MatchShape(text);  // matched once: the expression is the slow part
   const TSpeedTextReading oracle = ReadShape(shape);
   if (accepted != oracle.isNumber) {

@@ -164,7 +164,7 @@ TEST(SpeedTextOracleTest, ParserAgreesOnRandomTexts) {
       if (candidate == &converted && converted == text) break;  // no "." to convert
       const std::string disagreement = CompareSpeedTextReadings(candidate->c_str());
       if (!disagreement.empty() && ++disagreements <= 20) ADD_FAILURE() << disagreement;
-      long double value = 0;
+      Real value = 0;
       (ParseSpeedText(candidate->c_str(), &value) ? numbers : others)++;
     }
   }

@@ -160,6 +160,10 @@ TEST_F(MessageOrder, PostingToAGoneWindowFailsAndItsQueuedMessagesAreDropped) {
   EXPECT_TRUE(Log.All().empty());
 }
 
+// SIGHUP at its default, as for a program started from a terminal, though the suite may run under nohup: the
+// layer leaves a signal ignored at its start ignored.
+const bool HangUpAtItsDefault = (std::signal(SIGHUP, SIG_DFL), true);
+
 // Every way of closing the window ends in WM_CLOSE, which the default processing turns into WM_DESTROY.
 struct CloseCase {
   const char* name;
@@ -172,6 +176,7 @@ const CloseCase CloseCases[] = {
     {"AltF4", [] { headless::KeyDown(VK_F4, ModAlt); }, {WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}},
     {"SIGTERM", [] { std::raise(SIGTERM); }, {WM_CLOSE, WM_DESTROY}},
     {"SIGINT", [] { std::raise(SIGINT); }, {WM_CLOSE, WM_DESTROY}},
+    {"SIGHUP", [] { std::raise(SIGHUP); }, {WM_CLOSE, WM_DESTROY}},
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }

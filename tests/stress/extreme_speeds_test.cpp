@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <iostream>
-#include <limits>
 #include <thread>
 
 #include "app/speed_text.h"
@@ -17,6 +15,7 @@
 #include "tests/app/app_harness.h"
 #include "tests/app/picture_check.h"
 #include "tests/board/board_test_support.h"
+#include "tests/real_values.h"
 #include "tests/stress/settled_panel.h"
 #include "tests/stress/worker_watch.h"
 
@@ -43,13 +42,13 @@ struct TExtreme {
 };
 
 const TExtreme Extremes[] = {
-    // Below half the least subnormal long double (about 1.8e-4951), a text reads as 0.
+    // Below half the least subnormal extended real (about 1.8e-4951), a text reads as 0.
     {"BelowLeastSubnormal", "1e-4952", Velocities::None},
     {"QuarterOfLeastSubnormal", "1e-4951", Velocities::None},
     // 1e-4950 is about 2.7 times the least subnormal: it reads as 3 times it, greater than 0, and runs.
     {"ThreeLeastSubnormals", "1e-4950", Velocities::Infinite},
     {"LeastSubnormal", "3,6e-4951", Velocities::Infinite},
-    // 0.5 / 2e-4933 is about twice the largest long double: about half the components overflow.
+    // 0.5 / 2e-4933 is about twice the largest extended real: about half the components overflow.
     {"EdgeOfOverflow", "2e-4933", Velocities::Mixed},
     // 0.5 / 1e-4900 = 5e4899 still fits an 80-bit real (up to 1.19e4932): no overflow.
     {"TinyNormal", "1e-4900", Velocities::Huge},
@@ -72,17 +71,17 @@ class ExtremeSpeedTest : public apptest::AppTest, public ::testing::WithParamInt
     return ms;
   }
 
-  void ExpectVelocities(const apptest::TTileSnapshot& t, Velocities kind, long double divisor) {
-    const long double bound = 0.5L / divisor;  // inf when it overflows
+  void ExpectVelocities(const apptest::TTileSnapshot& t, Velocities kind, Real divisor) {
+    const Real bound = Real(0.5) / divisor;  // inf when it overflows
     int infinite = 0, finite = 0;
     for (int n = 1; n <= TileCount; ++n) {
-      for (long double v : {t.vx[n], t.vy[n]}) {
-        ASSERT_FALSE(std::isnan(v)) << "velocities are only ever exchanged or negated";
-        if (std::isinf(v)) {
+      for (Real v : {t.vx[n], t.vy[n]}) {
+        ASSERT_FALSE(IsNaN(v)) << "velocities are only ever exchanged or negated";
+        if (RealIsInfinite(v)) {
           ++infinite;
         } else {
           ++finite;
-          EXPECT_LE(std::fabs(v), bound);
+          EXPECT_LE(Fabs(v), bound);
         }
       }
     }
@@ -112,10 +111,10 @@ TEST_P(ExtremeSpeedTest, GoStopAndResetRecover) {
   StartProgram();
   WatchWorker();
   apptest::TypeSpeed(c.typed);
-  long double divisor = 0;
+  Real divisor = 0;
   ASSERT_TRUE(ParseSpeedText(c.typed, &divisor)) << "the text is a number";
   if (std::string(c.name) == "LeastSubnormal") {
-    EXPECT_EQ(divisor, std::numeric_limits<long double>::denorm_min());
+    EXPECT_EQ(divisor, RealDenormMin());
   }
   apptest::StageTiles(SomeLayout);
   const apptest::TTileSnapshot before = apptest::SnapshotTiles();

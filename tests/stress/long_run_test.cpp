@@ -4,23 +4,23 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 #include "board/game_state.h"
 #include "board/shuffle.h"
 #include "motion/step_motion.h"
 #include "tests/board/board_test_support.h"
+#include "tests/real_values.h"
 
 namespace {
 
-using TSpeeds = std::array<long double, 10>;  // sorted |VX| of tiles 1..5, then sorted |VY|
+using TSpeeds = std::array<Real, 10>;  // sorted |VX| of tiles 1..5, then sorted |VY|
 
 TSpeeds Speeds() {
   TSpeeds s;
   for (int n = 1; n <= TileCount; ++n) {
-    s[n - 1] = std::fabs(Tiles[n].VX);
-    s[n + 4] = std::fabs(Tiles[n].VY);
+    s[n - 1] = Fabs(Tiles[n].VX);
+    s[n + 4] = Fabs(Tiles[n].VY);
   }
   std::sort(s.begin(), s.begin() + 5);
   std::sort(s.begin() + 5, s.end());
@@ -29,7 +29,8 @@ TSpeeds Speeds() {
 
 // Divisors from the ordinary to the absurd: tiles that bounce about, that leave the field for good, whose
 // positions become infinite and then NaN, and that never move at all.
-const long double Divisors[] = {0.5L, 0.1L, 2.0L, 0.01L, 1e-300L, 1e-4900L, 2e-4933L, 1e4900L};
+const Real Divisors[] = {0.5,       RealText("0.1"),    2.0,        RealText("0.01"), RealText("1e-300"),
+                         RealText("1e-4900"), RealText("2e-4933"), RealText("1e4900")};
 
 TEST(LongRun, TenMillionStepsKeepTheSpeedsOfEveryRun) {
   FieldRect = PlayingField;

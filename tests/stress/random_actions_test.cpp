@@ -131,7 +131,7 @@ std::string AsRead(std::string text) {
 
 // What Go makes of a text in the box, for the rare text the test did not choose from its table.
 Kind KindOf(const std::string& text) {
-  long double speed;
+  Real speed;
   if (!ParseSpeedText(AsRead(text).c_str(), &speed)) return Kind::NotANumber;
   return speed > 0 ? Kind::Run : Kind::Ignored;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <deque>
 #include <mutex>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "motion/worker_hooks.h"
 #include "platform/headless/headless.h"
 #include "platform/vcl.h"
+#include "tests/real_values.h"
 
 namespace stresstest {
 
@@ -56,12 +56,12 @@ void PutTiles(const apptest::TTileSnapshot& s) {
 // Steps only exchange and negate velocity components, so a run keeps its multisets of |VX| and |VY|; a
 // new Go draws new ones.
 bool SameRun(const apptest::TTileSnapshot& a, const apptest::TTileSnapshot& b) {
-  std::array<long double, 5> ax, ay, bx, by;
+  std::array<Real, 5> ax, ay, bx, by;
   for (int n = 1; n <= TileCount; ++n) {
-    ax[n - 1] = std::fabs(a.vx[n]);
-    ay[n - 1] = std::fabs(a.vy[n]);
-    bx[n - 1] = std::fabs(b.vx[n]);
-    by[n - 1] = std::fabs(b.vy[n]);
+    ax[n - 1] = Fabs(a.vx[n]);
+    ay[n - 1] = Fabs(a.vy[n]);
+    bx[n - 1] = Fabs(b.vx[n]);
+    by[n - 1] = Fabs(b.vy[n]);
   }
   for (auto* v : {&ax, &ay, &bx, &by}) std::sort(v->begin(), v->end());
   return ax == bx && ay == by;

@@ -75,7 +75,7 @@ class RunControlStress : public ::testing::Test {
 
   static void Go() {
     ScriptRandomWords(AtRest, 2 * TileCount);
-    StartRun(1.0L);
+    StartRun(1);
   }
 
   // A worker that never ends fails here, and the failure ends the process before the join could hang.

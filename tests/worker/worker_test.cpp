@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <future>
 #include <mutex>
@@ -24,13 +23,13 @@ using Clock = std::chrono::steady_clock;
 
 // A velocity small enough that a tile crosses no wall and no other tile during a test, and a binary fraction,
 // so that the step count can be read back exactly from the tile's position.
-constexpr long double Creep = 1.0L / (1ull << 30);
+constexpr Real Creep = 0x1p-30;
 
 // What the fake hooks saw, guarded by its own mutex.
 struct THookLog {
   std::mutex mutex;
   std::vector<std::string> events;    // "draw", "title", "click", "release" in order
-  std::vector<long double> drawnAtX;  // tile 1's X at every draw
+  std::vector<Real> drawnAtX;         // tile 1's X at every draw
   int lockHeldAtDraw = 0;             // draws during which another thread could not take StateLock
   int lockFreeAtTitle = 0;            // title changes during which another thread could take StateLock
 };
@@ -88,7 +87,7 @@ void ClearLog() {
 // The random words that make StartRun(1) give a velocity component v: (0.5 - word * 2^-32) / 1 = v.
 constexpr std::uint32_t AtRest = 0x80000000u;
 constexpr std::uint32_t Creeping = 0x7ffffffcu;  // 0.5 - Creep
-static_assert(0.5L - Creeping * 0x1p-32L == Creep);
+static_assert(Real(0.5) - Real(Creeping) * Real(0x1p-32) == Creep);
 
 // What StartRun draws for VX1, VY1, ... VY5: set by the staging below.
 std::uint32_t StagedDraws[2 * TileCount];
@@ -115,7 +114,7 @@ void StageCreep() {
 }
 
 // Steps taken so far, read from tile 1's position in the creeping layout.
-long double StepsFromX(long double x) { return (x - FieldRect.Left) / Creep; }
+Real StepsFromX(Real x) { return (x - FieldRect.Left) / Creep; }
 
 class WorkerTest : public ::testing::Test {
  protected:
@@ -132,7 +131,7 @@ class WorkerTest : public ::testing::Test {
   // Go, with the staged velocities drawn at divisor 1.
   void StartStagedRun() {
     ScriptRandomWords(StagedDraws, 2 * TileCount);
-    StartRun(1.0L);
+    StartRun(1);
   }
 
   // Stop, returning once the worker can take no further step.
@@ -199,11 +198,11 @@ TEST_F(WorkerTest, DrawsEveryFortyStepsWhileShowMotionIsRaisedAndNoneWhileLowere
   {
     std::lock_guard<std::mutex> guard(Log.mutex);
     for (size_t i = 0; i < Log.drawnAtX.size(); ++i) {
-      EXPECT_EQ(StepsFromX(Log.drawnAtX[i]), static_cast<long double>(StepsPerFrame * (i + 1))) << "draw " << i;
+      EXPECT_EQ(StepsFromX(Log.drawnAtX[i]), Real(StepsPerFrame * (i + 1))) << "draw " << i;
     }
   }
   const size_t drawsBefore = DrawCount();
-  const long double stepsBefore = StepsFromX(Tiles[1].X);
+  const Real stepsBefore = StepsFromX(Tiles[1].X);
   SetShowMotion(false);
   StartStagedRun();
   ASSERT_TRUE(WaitFor([&] {
@@ -220,7 +219,7 @@ TEST_F(WorkerTest, StopMidBatchCompletesTheStepAndTheNextRunCountsAFreshForty) {
   SetShowMotion(false);
   StageCreep();
   Start();
-  long double stoppedAt = 0;
+  Real stoppedAt = 0;
   // A stop lands on a batch end about once in forty; try again until it falls inside a batch.
   for (int attempt = 0; attempt < 200; ++attempt) {
     StartStagedRun();
@@ -228,10 +227,10 @@ TEST_F(WorkerTest, StopMidBatchCompletesTheStepAndTheNextRunCountsAFreshForty) {
     ASSERT_TRUE(WaitFor([&] { return StepsTaken.load() > steps; }));
     StopAndSettle();
     stoppedAt = StepsFromX(Tiles[1].X);
-    if (std::fmod(stoppedAt, StepsPerFrame) != 0) break;
+    if (static_cast<std::int64_t>(stoppedAt) % StepsPerFrame != 0) break;  // a whole number of steps
   }
-  ASSERT_NE(std::fmod(stoppedAt, StepsPerFrame), 0) << "every stop fell on a batch end";
-  EXPECT_EQ(static_cast<long double>(StepsTaken.load()), stoppedAt);  // partial batches are counted too
+  ASSERT_NE(static_cast<std::int64_t>(stoppedAt) % StepsPerFrame, 0) << "every stop fell on a batch end";
+  EXPECT_EQ(Real(StepsTaken.load()), stoppedAt);  // partial batches are counted too
   SetShowMotion(true);
   const size_t draws = DrawCount();
   StartStagedRun();
@@ -259,17 +258,17 @@ TEST_F(WorkerTest, WindowThreadAndWorkerTakeTurnsWithTheLockDuringARun) {
   StartStagedRun();
   // The worker takes the lock again right after every batch. A window's thread that takes it now and then
   // must get in between batches, and the worker must have stepped on between any two of its guards.
-  long double lastSeen = -1;
+  Real lastSeen = -1;
   int advanced = 0;
   const auto end = Clock::now() + std::chrono::seconds(20);
   for (int i = 0; i < 200 && Clock::now() < end; ++i) {
     {
       StateGuard guard;
-      const long double steps = StepsFromX(Tiles[1].X);
+      const Real steps = StepsFromX(Tiles[1].X);
       if (steps > lastSeen) ++advanced;
       lastSeen = steps;
     }
-    WaitFor([&] { return StepsTaken.load() > static_cast<std::uint64_t>(lastSeen); });
+    WaitFor([&] { return Real(StepsTaken.load()) > lastSeen; });
   }
   StopAndSettle();
   EXPECT_EQ(advanced, 200);
@@ -284,13 +283,13 @@ TEST_F(WorkerTest, ARebuildDuringARunPausesItAndTheNextRedrawComesAFreshFortySte
   ASSERT_TRUE(WaitFor([] { return DrawCount() >= 1; }));
   ASSERT_TRUE(PauseRunForRebuild());
   EXPECT_FALSE(Moving);
-  long double pausedAt;
+  Real pausedAt;
   size_t draws;
   {
     StateGuard guard;  // the worker has left its batch and counted its steps
     pausedAt = StepsFromX(Tiles[1].X);
     draws = DrawCount();
-    EXPECT_EQ(static_cast<long double>(StepsTaken.load()), pausedAt);
+    EXPECT_EQ(Real(StepsTaken.load()), pausedAt);
   }
   ResumeRunAfterRebuild();
   EXPECT_TRUE(RunIsOn());

@@ -6,7 +6,7 @@
 
 #include "platform/core/draw/font.h"
 #include "platform/core/threads/thread_queue.h"
-#include "platform/core/windows/window_record.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
@@ -30,13 +30,13 @@ HFONT DialogFont() {
   return font;
 }
 
-HFONT FontOfControl(HWND hWnd) { return hWnd->font != nullptr ? hWnd->font : DialogFont(); }
+HFONT FontOfControl(const PlatformWindow& control) { return control.font != nullptr ? control.font : DialogFont(); }
 
-Box ControlBox(HWND hWnd) {
-  return {hWnd->surfaceX, hWnd->surfaceY, hWnd->surfaceX + hWnd->width, hWnd->surfaceY + hWnd->height};
+Box ControlBox(const PlatformWindow& control) {
+  return {control.surfaceX, control.surfaceY, control.surfaceX + control.width, control.surfaceY + control.height};
 }
 
-bool HasFocus(HWND hWnd) { return hWnd->queue->focus == hWnd; }
+bool HasFocus(const PlatformWindow& control) { return control.queue->focus == control.handle; }
 
 void PaintFill(Surface& s, const Box& clip, const Box& r, std::uint32_t color) {
   SurfaceFill(s, std::max(r.left, clip.left), std::max(r.top, clip.top), std::min(r.right, clip.right),
@@ -122,7 +122,7 @@ LRESULT ControlDefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT:
       // Redrawn whatever lParam says: the layer keeps no stale picture of a control.
-      hWnd->font = reinterpret_cast<HFONT>(wParam);
+      if (const WindowRef w = LiveWindow(hWnd)) w->font = reinterpret_cast<HFONT>(wParam);
       DrawControl(hWnd);
       return 0;
     case WM_PAINT: {

@@ -17,14 +17,16 @@ struct Box {
   int left, top, right, bottom;
 };
 
+struct PlatformWindow;
+
 // The system's own font for dialogs and controls.
 HFONT DialogFont();
 // The font a control draws with: the one WM_SETFONT gave it, else the dialog font.
-HFONT FontOfControl(HWND hWnd);
+HFONT FontOfControl(const PlatformWindow& control);
 // Where a control lies in its top-level window's picture.
-Box ControlBox(HWND hWnd);
-// True when hWnd has its thread's keyboard focus.
-bool HasFocus(HWND hWnd);
+Box ControlBox(const PlatformWindow& control);
+// True when the control has its thread's keyboard focus.
+bool HasFocus(const PlatformWindow& control);
 
 void PaintFill(Surface& s, const Box& clip, const Box& r, std::uint32_t color);
 // Push button at rest: white and black outer edge, grey inner shadow.

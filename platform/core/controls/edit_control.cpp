@@ -13,7 +13,7 @@
 #include "platform/core/draw/font.h"
 #include "platform/core/windows/class_table.h"
 #include "platform/core/windows/latin1.h"
-#include "platform/core/windows/window_record.h"
+#include "platform/core/windows/window_table.h"
 
 namespace core {
 
@@ -29,52 +29,52 @@ struct EditState : ControlState {
   bool caretOn = true;
 };
 
-EditState& EditStateOf(HWND hWnd) {
-  if (!hWnd->control) hWnd->control = std::make_unique<EditState>();
-  return static_cast<EditState&>(*hWnd->control);
+EditState& EditStateOf(PlatformWindow& w) {
+  if (!w.control) w.control = std::make_unique<EditState>();
+  return static_cast<EditState&>(*w.control);
 }
 
 std::size_t SelStart(const EditState& st) { return std::min(st.anchor, st.caret); }
 std::size_t SelEnd(const EditState& st) { return std::max(st.anchor, st.caret); }
 
 int TextLeft() { return EditBorder + EditMargin; }
-int TextTop(HWND hWnd) { return EditBorder + std::max(0, (hWnd->height - 2 * EditBorder - FontCellHeight(FontOfControl(hWnd))) / 2); }
+int TextTop(PlatformWindow& w) { return EditBorder + std::max(0, (w.height - 2 * EditBorder - FontCellHeight(FontOfControl(w))) / 2); }
 
-bool Fits(HWND hWnd, const std::string& text) {
-  return FontTextWidth(FontOfControl(hWnd), text) <= EditTextRoom(hWnd->width);
+bool Fits(PlatformWindow& w, const std::string& text) {
+  return FontTextWidth(FontOfControl(w), text) <= EditTextRoom(w.width);
 }
 
-void Notify(HWND hWnd, WORD code) {
-  if (hWnd->parent == nullptr) return;
-  SendMessageA(hWnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hWnd->id), code),
-               reinterpret_cast<LPARAM>(hWnd));
+void Notify(PlatformWindow& w, WORD code) {
+  if (w.parent == nullptr) return;
+  SendMessageA(w.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w.id), code),
+               reinterpret_cast<LPARAM>(w.handle));
 }
 
 // The caret shows at once after anything the user does, and blinks from then on while the box has the keyboard.
-void ShowCaretNow(HWND hWnd) {
-  EditStateOf(hWnd).caretOn = true;
-  if (HasFocus(hWnd)) SetTimer(hWnd, CaretTimer, CaretBlinkMs, nullptr);
+void ShowCaretNow(PlatformWindow& w) {
+  EditStateOf(w).caretOn = true;
+  if (HasFocus(w)) SetTimer(w.handle, CaretTimer, CaretBlinkMs, nullptr);
 }
 
-void Changed(HWND hWnd) {
-  ShowCaretNow(hWnd);
-  NoteText(hWnd);
-  NoteCaret(hWnd, EditStateOf(hWnd).caret, EditStateOf(hWnd).anchor);
-  Notify(hWnd, EN_UPDATE);
-  DrawControl(hWnd);
-  Notify(hWnd, EN_CHANGE);
+void Changed(PlatformWindow& w) {
+  ShowCaretNow(w);
+  NoteText(w);
+  NoteCaret(w.handle, EditStateOf(w).caret, EditStateOf(w).anchor);
+  Notify(w, EN_UPDATE);
+  DrawControl(w.handle);
+  Notify(w, EN_CHANGE);
 }
 
-void Moved(HWND hWnd) {
-  ShowCaretNow(hWnd);
-  NoteCaret(hWnd, EditStateOf(hWnd).caret, EditStateOf(hWnd).anchor);
-  DrawControl(hWnd);
+void Moved(PlatformWindow& w) {
+  ShowCaretNow(w);
+  NoteCaret(w.handle, EditStateOf(w).caret, EditStateOf(w).anchor);
+  DrawControl(w.handle);
 }
 
 // Replaces the selection with as much of `text` as still fits the box; EN_MAXTEXT when some is refused.
-void ReplaceSelection(HWND hWnd, const std::string& text) {
-  EditState& st = EditStateOf(hWnd);
-  const std::string& old = hWnd->text;
+void ReplaceSelection(PlatformWindow& w, const std::string& text) {
+  EditState& st = EditStateOf(w);
+  const std::string& old = w.text;
   const std::size_t from = SelStart(st), to = SelEnd(st);
   const std::string before = old.substr(0, from), after = old.substr(to);
   // The longest start of `text` that fits. Widths only grow as characters are added, so a binary search
@@ -82,7 +82,7 @@ void ReplaceSelection(HWND hWnd, const std::string& text) {
   std::size_t fitting = 0, tooLong = text.size() + 1;
   while (tooLong - fitting > 1) {
     const std::size_t middle = fitting + (tooLong - fitting) / 2;
-    if (Fits(hWnd, before + text.substr(0, middle) + after)) {
+    if (Fits(w, before + text.substr(0, middle) + after)) {
       fitting = middle;
     } else {
       tooLong = middle;
@@ -90,48 +90,48 @@ void ReplaceSelection(HWND hWnd, const std::string& text) {
   }
   const std::size_t take = fitting;
   if (take == 0 && !text.empty()) {
-    Notify(hWnd, EN_MAXTEXT);
+    Notify(w, EN_MAXTEXT);
     return;
   }
   if (take == 0 && from == to) return;
-  hWnd->text = before + text.substr(0, take) + after;
+  w.text = before + text.substr(0, take) + after;
   st.anchor = st.caret = from + take;
-  Changed(hWnd);
-  if (take < text.size()) Notify(hWnd, EN_MAXTEXT);
+  Changed(w);
+  if (take < text.size()) Notify(w, EN_MAXTEXT);
 }
 
-void DeleteRange(HWND hWnd, std::size_t from, std::size_t to) {
+void DeleteRange(PlatformWindow& w, std::size_t from, std::size_t to) {
   if (from >= to) return;
-  EditState& st = EditStateOf(hWnd);
-  hWnd->text.erase(from, to - from);
+  EditState& st = EditStateOf(w);
+  w.text.erase(from, to - from);
   st.anchor = st.caret = from;
-  Changed(hWnd);
+  Changed(w);
 }
 
-void Copy(HWND hWnd) {
-  const EditState& st = EditStateOf(hWnd);
+void Copy(PlatformWindow& w) {
+  const EditState& st = EditStateOf(w);
   if (SelStart(st) == SelEnd(st)) return;
-  ChosenBackend().setClipboardText(Latin1ToUtf8(hWnd->text.substr(SelStart(st), SelEnd(st) - SelStart(st))));
+  ChosenBackend().setClipboardText(Latin1ToUtf8(w.text.substr(SelStart(st), SelEnd(st) - SelStart(st))));
 }
 
-void Cut(HWND hWnd) {
-  const EditState& st = EditStateOf(hWnd);
+void Cut(PlatformWindow& w) {
+  const EditState& st = EditStateOf(w);
   if (SelStart(st) == SelEnd(st)) return;
-  Copy(hWnd);
-  DeleteRange(hWnd, SelStart(st), SelEnd(st));
+  Copy(w);
+  DeleteRange(w, SelStart(st), SelEnd(st));
 }
 
 // Pasted text keeps only what the box can hold: printable Latin-1, no line breaks, tabs or other controls.
-void Paste(HWND hWnd) {
+void Paste(PlatformWindow& w) {
   std::string got;
   if (!ChosenBackend().getClipboardText(&got)) return;
-  ReplaceSelection(hWnd, Utf8ToPrintableLatin1(got));
+  ReplaceSelection(w, Utf8ToPrintableLatin1(got));
 }
 
 // The character boundary nearest to x (the box's own coordinates).
-std::size_t PositionAt(HWND hWnd, int x) {
-  const HFONT font = FontOfControl(hWnd);
-  const std::string& text = hWnd->text;
+std::size_t PositionAt(PlatformWindow& w, int x) {
+  const HFONT font = FontOfControl(w);
+  const std::string& text = w.text;
   std::size_t best = 0;
   int bestDistance = std::abs(x - TextLeft());
   for (std::size_t i = 1; i <= text.size(); ++i) {
@@ -144,42 +144,42 @@ std::size_t PositionAt(HWND hWnd, int x) {
   return best;
 }
 
-void MoveCaret(HWND hWnd, std::size_t to, bool extend) {
-  EditState& st = EditStateOf(hWnd);
-  st.caret = std::min(to, hWnd->text.size());
+void MoveCaret(PlatformWindow& w, std::size_t to, bool extend) {
+  EditState& st = EditStateOf(w);
+  st.caret = std::min(to, w.text.size());
   if (!extend) st.anchor = st.caret;
-  Moved(hWnd);
+  Moved(w);
 }
 
-void KeyDown(HWND hWnd, WPARAM key) {
-  EditState& st = EditStateOf(hWnd);
+void KeyDown(PlatformWindow& w, WPARAM key) {
+  EditState& st = EditStateOf(w);
   const bool shift = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
   const bool ctrl = GetKeyState(static_cast<int>(VK_CONTROL)) < 0;
-  const std::size_t length = hWnd->text.size();
+  const std::size_t length = w.text.size();
   const bool selection = SelStart(st) != SelEnd(st);
   switch (key) {
     case VK_LEFT:
-      if (!shift && selection) return MoveCaret(hWnd, SelStart(st), false);
-      return MoveCaret(hWnd, st.caret > 0 ? st.caret - 1 : 0, shift);
+      if (!shift && selection) return MoveCaret(w, SelStart(st), false);
+      return MoveCaret(w, st.caret > 0 ? st.caret - 1 : 0, shift);
     case VK_RIGHT:
-      if (!shift && selection) return MoveCaret(hWnd, SelEnd(st), false);
-      return MoveCaret(hWnd, st.caret + 1, shift);
+      if (!shift && selection) return MoveCaret(w, SelEnd(st), false);
+      return MoveCaret(w, st.caret + 1, shift);
     case VK_HOME:
-      return MoveCaret(hWnd, 0, shift);
+      return MoveCaret(w, 0, shift);
     case VK_END:
-      return MoveCaret(hWnd, length, shift);
+      return MoveCaret(w, length, shift);
     case VK_BACK:
-      if (selection) return DeleteRange(hWnd, SelStart(st), SelEnd(st));
-      if (st.caret > 0) DeleteRange(hWnd, st.caret - 1, st.caret);
+      if (selection) return DeleteRange(w, SelStart(st), SelEnd(st));
+      if (st.caret > 0) DeleteRange(w, st.caret - 1, st.caret);
       return;
     case VK_DELETE:
-      if (shift && !ctrl) return Cut(hWnd);
-      if (selection) return DeleteRange(hWnd, SelStart(st), SelEnd(st));
-      if (st.caret < length) DeleteRange(hWnd, st.caret, st.caret + 1);
+      if (shift && !ctrl) return Cut(w);
+      if (selection) return DeleteRange(w, SelStart(st), SelEnd(st));
+      if (st.caret < length) DeleteRange(w, st.caret, st.caret + 1);
       return;
     case VK_INSERT:
-      if (ctrl && !shift) Copy(hWnd);
-      if (shift && !ctrl) Paste(hWnd);
+      if (ctrl && !shift) Copy(w);
+      if (shift && !ctrl) Paste(w);
       return;
     default:
       break;
@@ -189,50 +189,51 @@ void KeyDown(HWND hWnd, WPARAM key) {
     case 'A':
       st.anchor = 0;
       st.caret = length;
-      Moved(hWnd);
+      Moved(w);
       return;
     case 'C':
-      return Copy(hWnd);
+      return Copy(w);
     case 'X':
-      return Cut(hWnd);
+      return Cut(w);
     case 'V':
-      return Paste(hWnd);
+      return Paste(w);
     default:
       return;
   }
 }
 
 // The part of a character run [from, to) drawn at its place in the text.
-void PaintRun(HWND hWnd, Surface& s, const Box& clip, std::size_t from, std::size_t to, std::uint32_t fg,
+void PaintRun(PlatformWindow& w, Surface& s, const Box& clip, std::size_t from, std::size_t to, std::uint32_t fg,
               bool opaque, std::uint32_t bg) {
   if (from >= to) return;
-  const HFONT font = FontOfControl(hWnd);
-  const Box box = ControlBox(hWnd);
-  const int x = box.left + TextLeft() + FontTextWidth(font, hWnd->text.substr(0, from));
-  FontDrawText(font, s, x, box.top + TextTop(hWnd), hWnd->text.substr(from, to - from), fg, opaque, bg, clip.left,
+  const HFONT font = FontOfControl(w);
+  const Box box = ControlBox(w);
+  const int x = box.left + TextLeft() + FontTextWidth(font, w.text.substr(0, from));
+  FontDrawText(font, s, x, box.top + TextTop(w), w.text.substr(from, to - from), fg, opaque, bg, clip.left,
                clip.top, clip.right, clip.bottom);
 }
 
 // The class's paint function; called with the picture's guard held.
-void PaintEdit(HWND hWnd, Surface& s) {
-  const EditState& st = EditStateOf(hWnd);
-  const Box box = ControlBox(hWnd);
-  const bool enabled = hWnd->enabled.load();
-  const bool focused = HasFocus(hWnd) && enabled;
+void PaintEdit(PlatformWindow* control, Surface& s) {
+  PlatformWindow& w = *control;
+  const EditState& st = EditStateOf(w);
+  const Box box = ControlBox(w);
+  const bool enabled = w.enabled.load();
+  const bool focused = HasFocus(w) && enabled;
   PaintWindowFrame(s, box);  // the same frame enabled or not
   const Box inner{box.left + EditBorder, box.top + EditBorder, box.right - EditBorder, box.bottom - EditBorder};
   PaintFill(s, inner, inner, enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
   const std::uint32_t ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-  const std::size_t length = hWnd->text.size();
+  const std::size_t length = w.text.size();
   // The selection shows only while the box has the keyboard.
   const std::size_t from = focused ? SelStart(st) : length, to = focused ? SelEnd(st) : length;
-  PaintRun(hWnd, s, inner, 0, from, ink, false, 0);
-  PaintRun(hWnd, s, inner, from, to, GetSysColor(COLOR_HIGHLIGHTTEXT), true, GetSysColor(COLOR_HIGHLIGHT));
-  PaintRun(hWnd, s, inner, to, length, ink, false, 0);
+  PaintRun(w, s, inner, 0, from, ink, false, 0);
+  PaintRun(w, s, inner, from, to, GetSysColor(COLOR_HIGHLIGHTTEXT), true, GetSysColor(COLOR_HIGHLIGHT));
+  PaintRun(w, s, inner, to, length, ink, false, 0);
   if (focused && st.caretOn) {
-    const HFONT font = FontOfControl(hWnd);
-    const int x = box.left + TextLeft() + FontTextWidth(font, hWnd->text.substr(0, st.caret));
-    const int y0 = box.top + TextTop(hWnd);
+    const HFONT font = FontOfControl(w);
+    const int x = box.left + TextLeft() + FontTextWidth(font, w.text.substr(0, st.caret));
+    const int y0 = box.top + TextTop(w);
     // The caret inverts what lies under it, so it shows on text and on the selection alike.
     for (int y = std::max(y0, inner.top); y < std::min(y0 + FontCellHeight(font), inner.bottom); ++y) {
       if (x >= inner.left && x < inner.right && x < s.width && y < s.height) {
@@ -243,18 +244,21 @@ void PaintEdit(HWND hWnd, Surface& s) {
   }
 }
 
-void Blink(HWND hWnd) {
-  if (!HasFocus(hWnd) || !hWnd->enabled.load()) {
-    KillTimer(hWnd, CaretTimer);
+void Blink(PlatformWindow& w) {
+  if (!HasFocus(w) || !w.enabled.load()) {
+    KillTimer(w.handle, CaretTimer);
     return;
   }
-  EditState& st = EditStateOf(hWnd);
+  EditState& st = EditStateOf(w);
   st.caretOn = !st.caretOn;
-  DrawControl(hWnd);
+  DrawControl(w.handle);
 }
 
 LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  EditState& st = EditStateOf(hWnd);
+  const WindowRef self = LiveWindow(hWnd);
+  if (self == nullptr) return 0;
+  PlatformWindow& w = *self;
+  EditState& st = EditStateOf(w);
   switch (msg) {
     case WM_CREATE:
       return 0;
@@ -262,60 +266,60 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // Only printable Latin-1 is text; Backspace and the rest arrive as keys.
       const unsigned c = static_cast<unsigned>(wParam);
       if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0xFF) return 0;
-      ReplaceSelection(hWnd, std::string(1, static_cast<char>(c)));
+      ReplaceSelection(w, std::string(1, static_cast<char>(c)));
       return 0;
     }
     case WM_KEYDOWN:
-      KeyDown(hWnd, wParam);
+      KeyDown(w, wParam);
       return 0;
     case WM_LBUTTONDOWN: {
-      SetFocus(hWnd);
-      const std::size_t at = PositionAt(hWnd, GET_X_LPARAM(lParam));
+      SetFocus(w.handle);
+      const std::size_t at = PositionAt(w, GET_X_LPARAM(lParam));
       st.dragging = true;
-      MoveCaret(hWnd, at, (wParam & MK_SHIFT) != 0);
+      MoveCaret(w, at, (wParam & MK_SHIFT) != 0);
       return 0;
     }
     case WM_MOUSEMOVE:
       if (st.dragging && (wParam & MK_LBUTTON) != 0) {
-        const std::size_t at = PositionAt(hWnd, GET_X_LPARAM(lParam));
-        if (at != st.caret) MoveCaret(hWnd, at, true);
+        const std::size_t at = PositionAt(w, GET_X_LPARAM(lParam));
+        if (at != st.caret) MoveCaret(w, at, true);
       }
       return 0;
     case WM_LBUTTONUP:
       st.dragging = false;
       return 0;
     case WM_SETFOCUS:
-      ShowCaretNow(hWnd);
-      DrawControl(hWnd);
-      Notify(hWnd, EN_SETFOCUS);
+      ShowCaretNow(w);
+      DrawControl(w.handle);
+      Notify(w, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       st.dragging = false;
-      KillTimer(hWnd, CaretTimer);
-      DrawControl(hWnd);
-      Notify(hWnd, EN_KILLFOCUS);
+      KillTimer(w.handle, CaretTimer);
+      DrawControl(w.handle);
+      Notify(w, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE:
       st.dragging = false;
-      DrawControl(hWnd);
+      DrawControl(w.handle);
       return 0;
     case WM_TIMER:
-      if (wParam == CaretTimer) Blink(hWnd);
+      if (wParam == CaretTimer) Blink(w);
       return 0;
     case WM_COPY:
-      Copy(hWnd);
+      Copy(w);
       return 0;
     case WM_CUT:
-      Cut(hWnd);
+      Cut(w);
       return 0;
     case WM_PASTE:
-      Paste(hWnd);
+      Paste(w);
       return 0;
     case WM_SETTEXT:
       // The program's own text is taken whole; only typing and pasting are held to the box's width.
       st.anchor = st.caret = 0;
-      NoteCaret(hWnd, 0, 0);
-      return ControlDefProc(hWnd, msg, wParam, lParam);
+      NoteCaret(w.handle, 0, 0);
+      return ControlDefProc(w.handle, msg, wParam, lParam);
     case EM_GETSEL: {
       const DWORD from = static_cast<DWORD>(SelStart(st)), to = static_cast<DWORD>(SelEnd(st));
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = from;
@@ -326,18 +330,18 @@ LRESULT EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SETSEL: {
       const auto from = static_cast<std::intptr_t>(wParam);
       const auto to = static_cast<std::intptr_t>(lParam);
-      const std::size_t length = hWnd->text.size();
+      const std::size_t length = w.text.size();
       if (from < 0) {
         st.anchor = st.caret;  // -1: no selection, the caret stays
       } else {
         st.anchor = std::min<std::size_t>(static_cast<std::size_t>(from), length);
         st.caret = to < 0 ? length : std::min<std::size_t>(static_cast<std::size_t>(to), length);
       }
-      Moved(hWnd);
+      Moved(w);
       return 0;
     }
     default:
-      return ControlDefProc(hWnd, msg, wParam, lParam);
+      return ControlDefProc(w.handle, msg, wParam, lParam);
   }
 }
 

@@ -15,13 +15,13 @@ namespace {
 // A close asked for any window but the box: the window manager's close of the disabled owner, or a signal's.
 bool ClosesAnotherWindow(const MSG& msg, HWND box) {
   const bool close = msg.message == WM_CLOSE || (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
-  return close && msg.hwnd != nullptr && msg.hwnd->top != box;
+  return close && msg.hwnd != nullptr && TopOf(msg.hwnd) != box;
 }
 
 // Return and Escape answer the box whichever of its windows has the keyboard, as in any dialog.
 bool AnswersTheBox(const MSG& msg, HWND box) {
   return msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) && msg.hwnd != nullptr &&
-         msg.hwnd->top == box;
+         TopOf(msg.hwnd) == box;
 }
 
 // The thread's messages, all of them, until the box is answered. Sends from other threads are answered

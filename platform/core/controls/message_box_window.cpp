@@ -59,9 +59,17 @@ constexpr char BoxClassName[] = "VexloraMessageBox";
 
 LRESULT MessageBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-BoxState* BoxStateOf(HWND hWnd) {
-  if (LiveWindow(hWnd) == nullptr || hWnd->proc != MessageBoxProc || !hWnd->control) return nullptr;
-  return static_cast<BoxState*>(hWnd->control.get());
+// The box's state, and the hold on its record that keeps the state there while it is used.
+struct HeldBox {
+  WindowRef window;
+  BoxState* state = nullptr;
+};
+
+HeldBox BoxStateOf(HWND hWnd) {
+  WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr || w->proc != MessageBoxProc || !w->control) return {};
+  BoxState* state = static_cast<BoxState*>(w->control.get());
+  return {std::move(w), state};
 }
 
 // Adds the lines of one paragraph, broken between words where a line would be wider than maxWidth; a word
@@ -133,17 +141,18 @@ void Place(HWND owner, int outerW, int outerH, int* x, int* y) {
   desktop_scale::ScreenSize(&screenW, &screenH);
   bool overOwner = false;
   int ownerX = 0, ownerY = 0, ownerW = 0, ownerH = 0;
-  if (owner != nullptr) {
+  const WindowRef o = LiveWindow(owner);
+  if (o != nullptr) {
     std::lock_guard<std::mutex> lock(LayerLock());
-    if (LiveWindowLocked(owner) != nullptr && !owner->minimized) {
+    if (o->alive && !o->minimized) {
       overOwner = true;
-      ownerX = owner->x;
-      ownerY = owner->y;
-      ownerW = owner->width;
-      ownerH = owner->height;
+      ownerX = o->x;
+      ownerY = o->y;
+      ownerW = o->width;
+      ownerH = o->height;
     }
   }
-  if (overOwner && owner->native != nullptr) desktop_scale::NativePosition(owner->native, &ownerX, &ownerY);
+  if (overOwner && o->native != nullptr) desktop_scale::NativePosition(o->native, &ownerX, &ownerY);
   if (overOwner) {
     *x = ownerX + (ownerW - outerW) / 2;
     *y = ownerY + (ownerH - outerH) / 2;
@@ -166,7 +175,7 @@ LRESULT Create(HWND hWnd, const CREATESTRUCTA& create) {
     state->layout = MakeLayout("", false, screenW);
   }
   const Layout& l = state->layout;
-  hWnd->control = std::move(state);
+  if (const WindowRef w = LiveWindow(hWnd)) w->control = std::move(state);
   HWND ok = CreateWindowExA(0, "BUTTON", "OK", OkStyle, l.buttonX, l.buttonY, ButtonWidth, ButtonHeight, hWnd,
                             reinterpret_cast<HMENU>(static_cast<std::intptr_t>(IDOK)), nullptr, nullptr);
   return ok != nullptr ? 0 : -1;
@@ -175,13 +184,13 @@ LRESULT Create(HWND hWnd, const CREATESTRUCTA& create) {
 void Paint(HWND hWnd) {
   PAINTSTRUCT ps;
   BeginPaint(hWnd, &ps);  // brings back the background and the button
-  if (const BoxState* st = BoxStateOf(hWnd)) {
-    const Layout& l = st->layout;
+  if (const HeldBox box = BoxStateOf(hWnd); box.state != nullptr) {
+    const Layout& l = box.state->layout;
     const HFONT font = DialogFont();
-    PlatformWindow* top = hWnd->top;
+    PlatformWindow& top = box.window->Top();
     {
-      std::lock_guard<std::mutex> guard(top->guard);
-      Surface& s = top->client;
+      std::lock_guard<std::mutex> guard(top.guard);
+      Surface& s = top.client;
       if (l.icon) DrawIconPixels(s, l.iconX, l.iconY, *LoadIconA(nullptr, IDI_ERROR));
       for (std::size_t i = 0; i < l.lines.size(); ++i) {
         FontDrawText(font, s, l.textX, l.textY + static_cast<int>(i) * l.lineHeight, l.lines[i],
@@ -194,7 +203,8 @@ void Paint(HWND hWnd) {
 }
 
 void Answer(HWND hWnd, int answer) {
-  BoxState* st = BoxStateOf(hWnd);
+  const HeldBox box = BoxStateOf(hWnd);
+  BoxState* st = box.state;
   if (st == nullptr || st->answered) return;
   st->answered = true;
   st->answer = answer;
@@ -244,7 +254,7 @@ HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::stri
   std::vector<HWND> buttons;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    buttons = box->children;
+    if (const PlatformWindow* w = LiveWindowLocked(box)) buttons = w->children;
   }
   if (!buttons.empty()) SetFocus(buttons.front());
   // Painted before the loop first presents it: the box never shows without its text.
@@ -253,16 +263,17 @@ HWND CreateMessageBoxWindow(HWND owner, const std::string& text, const std::stri
 }
 
 bool MessageBoxAnswered(HWND box, int* answer) {
-  const BoxState* st = BoxStateOf(box);
+  const HeldBox held = BoxStateOf(box);
+  const BoxState* st = held.state;
   if (st == nullptr || !st->answered) return false;
   *answer = st->answer;
   return true;
 }
 
 bool MessageBoxText(HWND window, std::string* text) {
-  const BoxState* st = BoxStateOf(window);
-  if (st == nullptr) return false;
-  *text = st->text;
+  const HeldBox box = BoxStateOf(window);
+  if (box.state == nullptr) return false;
+  *text = box.state->text;
   return true;
 }
 

@@ -64,7 +64,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
   const bool changed = CopyClipped(dest, x, y, width, height, src, srcX, srcY);
   if (secondLock.owns_lock()) secondLock.unlock();
   if (firstLock.owns_lock()) firstLock.unlock();
-  if (changed && dest->changed != nullptr) dest->changed(dest->window);
+  if (changed && dest->changed != nullptr) dest->changed(dest->window.get());
   return TRUE;
 }
 

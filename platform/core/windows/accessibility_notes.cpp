@@ -31,31 +31,31 @@ AccessBox Scaled(int x, int y, int width, int height) {
 
 }  // namespace
 
-void NoteCreated(HWND window) {
-  AccessNote note = NoteFor(AccessChange::Created, window);
-  note.parent = window->parent;
-  note.role = window->accessRole;
-  note.text = Latin1ToUtf8(window->text);
-  note.on = window->enabled.load();
-  if (window->parent == nullptr) {
-    note.box = Scaled(0, 0, window->clientW, window->clientH);
+void NoteCreated(const PlatformWindow& window) {
+  AccessNote note = NoteFor(AccessChange::Created, window.handle);
+  note.parent = window.parent;
+  note.role = window.accessRole;
+  note.text = Latin1ToUtf8(window.text);
+  note.on = window.enabled.load();
+  if (window.parent == nullptr) {
+    note.box = Scaled(0, 0, window.clientW, window.clientH);
   } else {
-    note.box = Scaled(window->surfaceX, window->surfaceY, window->width, window->height);
+    note.box = Scaled(window.surfaceX, window.surfaceY, window.width, window.height);
   }
   Send(note);
 }
 
 void NoteDestroyed(HWND window) { Send(NoteFor(AccessChange::Destroyed, window)); }
 
-void NoteText(HWND window) {
-  AccessNote note = NoteFor(AccessChange::Text, window);
-  note.text = Latin1ToUtf8(window->text);
+void NoteText(const PlatformWindow& window) {
+  AccessNote note = NoteFor(AccessChange::Text, window.handle);
+  note.text = Latin1ToUtf8(window.text);
   Send(note);
 }
 
-void NoteEnabled(HWND window) {
-  AccessNote note = NoteFor(AccessChange::Enabled, window);
-  note.on = window->enabled.load();
+void NoteEnabled(const PlatformWindow& window) {
+  AccessNote note = NoteFor(AccessChange::Enabled, window.handle);
+  note.on = window.enabled.load();
   Send(note);
 }
 
@@ -95,12 +95,14 @@ void NoteMinimized(HWND top, bool minimized) {
 
 void NotePart(HWND window, int part, AccessRole role, const std::string& name, const std::string& description,
               const RECT& area) {
+  const WindowRef record = LiveWindow(window);
+  if (record == nullptr) return;
   AccessNote note = NoteFor(AccessChange::Part, window);
   note.part = part;
   note.role = role;
   note.text = Latin1ToUtf8(name);
   note.description = Latin1ToUtf8(description);
-  const int left = window->surfaceX + area.left, top = window->surfaceY + area.top;
+  const int left = record->surfaceX + area.left, top = record->surfaceY + area.top;
   note.box = Scaled(left, top, area.right - area.left, area.bottom - area.top);
   Send(note);
 }

@@ -1,4 +1,5 @@
-// SIGINT and SIGTERM become WM_CLOSE for the main window, so the program leaves through its own shutdown.
+// SIGINT, SIGTERM and SIGHUP (the terminal that started the program closed) become WM_CLOSE for the main
+// window, so the program leaves through its own shutdown.
 #include "platform/core/windows/close_signals.h"
 
 #include <fcntl.h>
@@ -70,6 +71,9 @@ void InstallCloseSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // Started with SIGHUP ignored (nohup), the program is meant to outlive its terminal: it stays ignored.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) sigaction(SIGHUP, &action, nullptr);
   });
 }
 

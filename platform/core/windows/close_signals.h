@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM as a close of the main window.
+// SIGINT, SIGTERM and SIGHUP as a close of the main window.
 #pragma once
 
 namespace core {

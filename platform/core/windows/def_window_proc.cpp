@@ -14,66 +14,67 @@ using namespace core;
 
 namespace {
 
-LRESULT SetText(HWND hWnd, const char* text) {
-  hWnd->text = text ? text : "";
-  NoteText(hWnd);
+LRESULT SetText(PlatformWindow& w, const char* text) {
+  w.text = text ? text : "";
+  NoteText(w);
   // A top-level window's text is its title.
-  if (hWnd->parent == nullptr && hWnd->native != nullptr) {
-    ChosenBackend().setNativeTitle(hWnd->native, Latin1ToUtf8(hWnd->text).c_str());
+  if (w.parent == nullptr && w.native != nullptr) {
+    ChosenBackend().setNativeTitle(w.native, Latin1ToUtf8(w.text).c_str());
   }
   return TRUE;
 }
 
-LRESULT GetText(HWND hWnd, WPARAM maxCount, char* buffer) {
+LRESULT GetText(const PlatformWindow& w, WPARAM maxCount, char* buffer) {
   if (buffer == nullptr || maxCount == 0) return 0;
-  const std::size_t n = std::min<std::size_t>(hWnd->text.size(), maxCount - 1);
-  std::memcpy(buffer, hWnd->text.data(), n);
+  const std::size_t n = std::min<std::size_t>(w.text.size(), maxCount - 1);
+  std::memcpy(buffer, w.text.data(), n);
   buffer[n] = '\0';
   return static_cast<LRESULT>(n);
 }
 
-void Minimize(HWND hWnd) {
+void Minimize(PlatformWindow& w) {
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    if (hWnd->parent != nullptr || hWnd->minimized) return;
-    hWnd->minimized = true;
+    if (w.parent != nullptr || w.minimized) return;
+    w.minimized = true;
   }
-  NoteMinimized(hWnd, true);
-  SendMessageA(hWnd, WM_SIZE, SIZE_MINIMIZED, 0);
+  NoteMinimized(w.handle, true);
+  SendMessageA(w.handle, WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
-void Restore(HWND hWnd) {
-  int w, h;
+void Restore(PlatformWindow& w) {
+  int width, height;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    if (hWnd->parent != nullptr || !hWnd->minimized) return;
-    hWnd->minimized = false;
-    w = hWnd->clientW;
-    h = hWnd->clientH;
+    if (w.parent != nullptr || !w.minimized) return;
+    w.minimized = false;
+    width = w.clientW;
+    height = w.clientH;
   }
-  NoteMinimized(hWnd, false);
+  NoteMinimized(w.handle, false);
   // The whole window comes back: background, controls and the program's own picture are drawn anew.
-  InvalidateRect(hWnd, nullptr, TRUE);
-  MarkChanged(hWnd);
-  SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(w), static_cast<WORD>(h)));
+  InvalidateRect(w.handle, nullptr, TRUE);
+  MarkChanged(w);
+  SendMessageA(w.handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
 
 }  // namespace
 
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (LiveWindow(hWnd) == nullptr) return 0;
+  const WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr) return 0;
   switch (msg) {
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
     case WM_SETTEXT:
-      return SetText(hWnd, reinterpret_cast<const char*>(lParam));
+      return SetText(*w, reinterpret_cast<const char*>(lParam));
     case WM_GETTEXT:
-      return GetText(hWnd, wParam, reinterpret_cast<char*>(lParam));
+      return GetText(*w, wParam, reinterpret_cast<char*>(lParam));
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(hWnd->text.size());
+      return static_cast<LRESULT>(w->text.size());
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(hWnd->font);
+      return reinterpret_cast<LRESULT>(w->font);
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hWnd, &ps);
@@ -86,10 +87,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           SendMessageA(hWnd, WM_CLOSE, 0, 0);
           break;
         case SC_MINIMIZE:
-          Minimize(hWnd);
+          Minimize(*w);
           break;
         case SC_RESTORE:
-          Restore(hWnd);
+          Restore(*w);
           break;
         default:
           break;
@@ -98,7 +99,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       // Alt+F4 closes the top-level window, whichever of its windows has the keyboard.
       if (wParam == VK_F4 && GetKeyState(static_cast<int>(VK_MENU)) < 0) {
-        SendMessageA(hWnd->top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        SendMessageA(w->top, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
     default:

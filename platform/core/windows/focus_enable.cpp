@@ -36,27 +36,28 @@ HWND GetFocus() {
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL enable) {
-  if (LiveWindow(hWnd) == nullptr) return FALSE;
-  if (!OnWindowThread(hWnd)) {
+  const WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr) return FALSE;
+  if (!OnWindowThread(*w)) {
     return static_cast<BOOL>(CallOnWindowThread(hWnd, [hWnd, enable] { return static_cast<LRESULT>(EnableWindow(hWnd, enable)); }));
   }
   const bool wanted = enable != FALSE;
-  const bool wasEnabled = hWnd->enabled.exchange(wanted);
+  const bool wasEnabled = w->enabled.exchange(wanted);
   if (wasEnabled != wanted) {
     // A disabled window takes no input: it loses the keyboard and the mouse.
-    ThreadQueue& q = *hWnd->queue;
+    ThreadQueue& q = *w->queue;
     if (!wanted && q.focus == hWnd) SetFocus(nullptr);
     // A disabled top-level window also takes the press from whichever of its controls held it.
-    if (!wanted && q.capture != nullptr && (q.capture == hWnd || (hWnd->parent == nullptr && q.capture->top == hWnd))) {
+    if (!wanted && q.capture != nullptr && (q.capture == hWnd || (w->parent == nullptr && TopOf(q.capture) == hWnd))) {
       q.capture = nullptr;
     }
     CallWindowProcedure(hWnd, WM_ENABLE, wanted ? TRUE : FALSE, 0);
-    NoteEnabled(hWnd);
+    NoteEnabled(*w);
   }
   return wasEnabled ? FALSE : TRUE;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-  PlatformWindow* w = LiveWindow(hWnd);
+  const WindowRef w = LiveWindow(hWnd);
   return w != nullptr && w->enabled.load() ? TRUE : FALSE;
 }

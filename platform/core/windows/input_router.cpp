@@ -23,6 +23,7 @@ namespace {
 
 struct QueuedInput {
   HWND top;
+  ThreadQueue* queue;  // top's thread's, which alone takes the event
   InputEvent ev;
 };
 
@@ -50,34 +51,38 @@ void Emit(ThreadQueue& q, HWND target, UINT message, WPARAM wParam, LPARAM lPara
 
 // The enabled, visible control of `top` under client point (x, y); the top-level window itself where there
 // is none. A disabled control lets the press fall through to its parent, which ignores it.
-HWND WindowAt(HWND top, int x, int y) {
+HWND WindowAt(const PlatformWindow& top, int x, int y) {
   std::lock_guard<std::mutex> lock(LayerLock());
-  for (HWND c : top->children) {
-    if (!c->alive || (c->style & WS_VISIBLE) == 0) continue;
+  for (HWND h : top.children) {
+    const PlatformWindow* c = LiveWindowLocked(h);
+    if (c == nullptr || (c->style & WS_VISIBLE) == 0) continue;
     if (x >= c->surfaceX && x < c->surfaceX + c->width && y >= c->surfaceY && y < c->surfaceY + c->height) {
-      return c->enabled.load() ? c : top;
+      return c->enabled.load() ? h : top.handle;
     }
   }
-  return top;
+  return top.handle;
 }
 
 // A point in `target`'s own coordinates, which may lie outside it while it holds the press.
 LPARAM PointIn(HWND target, int x, int y) {
-  const int lx = x - target->surfaceX;
-  const int ly = y - target->surfaceY;
+  int lx = x, ly = y;
+  if (const WindowRef t = LiveWindow(target)) {
+    lx -= t->surfaceX;
+    ly -= t->surfaceY;
+  }
   return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(lx)), static_cast<WORD>(static_cast<SHORT>(ly)));
 }
 
 HWND KeyboardTarget(ThreadQueue& q, HWND top) {
   HWND focus = q.focus;
-  if (focus != nullptr && focus->top == top && LiveWindow(focus) != nullptr) return focus;
+  if (focus != nullptr && TopOf(focus) == top) return focus;
   return top;
 }
 
-HWND CaptureOr(ThreadQueue& q, HWND top, int x, int y) {
+HWND CaptureOr(ThreadQueue& q, const PlatformWindow& top, int x, int y) {
   if (q.capture != nullptr) {
-    PlatformWindow* c = LiveWindow(q.capture);
-    if (c != nullptr && c->top == top && c->enabled.load()) return c;
+    const WindowRef c = LiveWindow(q.capture);
+    if (c != nullptr && c->top == top.handle && c->enabled.load()) return q.capture;
     q.capture = nullptr;
   }
   return WindowAt(top, x, y);
@@ -89,18 +94,19 @@ bool IsUserInput(InputKind kind) {
          kind != InputKind::Expose && kind != InputKind::Activate && kind != InputKind::Deactivate;
 }
 
-void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
+void Route(ThreadQueue& q, PlatformWindow& topWindow, const InputEvent& ev) {
+  const HWND top = topWindow.handle;
   bool minimized;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    minimized = top->minimized;
+    minimized = topWindow.minimized;
   }
   // Dropped, not kept: nothing a person did to the window while it was disabled happens later.
-  if (IsUserInput(ev.kind) && !top->enabled.load()) return;
+  if (IsUserInput(ev.kind) && !topWindow.enabled.load()) return;
   switch (ev.kind) {
     case InputKind::MouseDown: {
       if (minimized) break;
-      HWND target = WindowAt(top, ev.x, ev.y);
+      HWND target = WindowAt(topWindow, ev.x, ev.y);
       q.capture = target;
       Emit(q, target, WM_LBUTTONDOWN, MK_LBUTTON | MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
       break;
@@ -108,12 +114,12 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
     case InputKind::MouseMove: {
       if (minimized) break;
       const WPARAM held = q.capture != nullptr ? MK_LBUTTON : 0;
-      HWND target = CaptureOr(q, top, ev.x, ev.y);
+      HWND target = CaptureOr(q, topWindow, ev.x, ev.y);
       Emit(q, target, WM_MOUSEMOVE, held | MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
       break;
     }
     case InputKind::MouseUp: {
-      HWND target = CaptureOr(q, top, ev.x, ev.y);
+      HWND target = CaptureOr(q, topWindow, ev.x, ev.y);
       q.capture = nullptr;
       Emit(q, target, WM_LBUTTONUP, MouseKeyBits(ev.mods), PointIn(target, ev.x, ev.y), ev.mods);
       break;
@@ -145,20 +151,20 @@ void Route(ThreadQueue& q, HWND top, const InputEvent& ev) {
     // A backend reports the state the window manager set, as often as it hears of it; only a change is a
     // command for the window.
     case InputKind::Minimize:
-      if (top->reportedMinimized) break;
-      top->reportedMinimized = true;
+      if (topWindow.reportedMinimized) break;
+      topWindow.reportedMinimized = true;
       Emit(q, top, WM_SYSCOMMAND, SC_MINIMIZE, 0, ev.mods);
       break;
     case InputKind::Restore:
-      if (!top->reportedMinimized) break;
-      top->reportedMinimized = false;
+      if (!topWindow.reportedMinimized) break;
+      topWindow.reportedMinimized = false;
       Emit(q, top, WM_SYSCOMMAND, SC_RESTORE, 0, ev.mods);
       break;
     case InputKind::Close:
       Emit(q, top, WM_SYSCOMMAND, SC_CLOSE, 0, ev.mods);
       break;
     case InputKind::Expose:
-      MarkChanged(top);  // the picture is whole in the layer: showing it again is enough
+      MarkChanged(topWindow);  // the picture is whole in the layer: showing it again is enough
       break;
     // Only assistive technology is told: the program's windows take keys whatever the desktop says.
     case InputKind::Activate:
@@ -175,13 +181,14 @@ bool TranslateNextInput(ThreadQueue& q) {
   {
     std::lock_guard<std::mutex> lock(LayerLock());
     auto& events = Events();
-    auto it = std::find_if(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
+    auto it = std::find_if(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.queue == &q; });
     if (it == events.end()) return false;
     next = std::move(*it);
     events.erase(it);
     ++Progress().taken;
   }
-  if (LiveWindow(next.top) != nullptr) Route(q, next.top, next.ev);
+  // An event for a window destroyed since is dropped here.
+  if (const WindowRef top = LiveWindow(next.top)) Route(q, *top, next.ev);
   return true;
 }
 
@@ -192,7 +199,7 @@ LoopProgress& Progress() {
 
 bool InputWaitingLocked(const ThreadQueue& q) {
   const auto& events = Events();
-  return std::any_of(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.top->queue == &q; });
+  return std::any_of(events.begin(), events.end(), [&q](const QueuedInput& i) { return i.queue == &q; });
 }
 
 void NoteQuietPointLocked() {
@@ -236,7 +243,7 @@ void host::QueueInput(HWND topLevel, const InputEvent& reported) {
     std::lock_guard<std::mutex> lock(LayerLock());
     PlatformWindow* w = LiveWindowLocked(topLevel);
     if (w == nullptr) return;
-    Events().push_back({w->top, ev});
+    Events().push_back({w->top, w->queue, ev});
     ++Progress().queued;
     ownThread = w->queue == CurrentQueueIfAny();
   }

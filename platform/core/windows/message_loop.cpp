@@ -39,16 +39,16 @@ MSG MakeMsg(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // A window of this thread with an invalid region whose top-level window is showing; caller holds the lock.
 HWND WindowToPaintLocked(ThreadQueue& q) {
-  for (const auto& w : WindowsLocked()) {
-    if (w->alive && w->invalid && w->queue == &q && !w->top->minimized) return w.get();
+  for (const auto& [number, w] : WindowsLocked()) {
+    if (w->invalid && w->queue == &q && !w->Top().minimized) return w->handle;
   }
   return nullptr;
 }
 
 HWND FirstTopLevel(ThreadQueue& q) {
   std::lock_guard<std::mutex> lock(LayerLock());
-  for (const auto& w : WindowsLocked()) {
-    if (w->alive && !w->destroying && w->parent == nullptr && w->queue == &q) return w.get();
+  for (const auto& [number, w] : WindowsLocked()) {
+    if (!w->destroying && w->parent == nullptr && w->queue == &q) return w->handle;
   }
   return nullptr;
 }
@@ -178,13 +178,16 @@ LRESULT DispatchMessageA(const MSG* msg) {
   unsigned long paintsBefore = 0;
   if (madeUpPaint) {
     std::lock_guard<std::mutex> lock(LayerLock());
-    paintsBefore = msg->hwnd->paintsBegun;
+    const PlatformWindow* w = LiveWindowLocked(msg->hwnd);
+    if (w == nullptr) return 0;
+    paintsBefore = w->paintsBegun;
   }
   const LRESULT result = CallWindowProcedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   if (madeUpPaint) {
     // A procedure that did not paint (BeginPaint) is not asked again and again.
     std::lock_guard<std::mutex> lock(LayerLock());
-    if (LiveWindowLocked(msg->hwnd) != nullptr && msg->hwnd->paintsBegun == paintsBefore) msg->hwnd->invalid = false;
+    PlatformWindow* w = LiveWindowLocked(msg->hwnd);
+    if (w != nullptr && w->paintsBegun == paintsBefore) w->invalid = false;
   }
   return result;
 }

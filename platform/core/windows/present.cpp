@@ -22,17 +22,16 @@ constexpr auto PresentInterval = std::chrono::microseconds(16667);
 
 }  // namespace
 
-bool MarkChanged(HWND top) {
-  if (top->dirty.exchange(true)) return false;
+bool MarkChanged(PlatformWindow& top) {
+  if (top.dirty.exchange(true)) return false;
   // Stored after the flag: a present that reads the time of an earlier change only comes a refresh early.
-  top->changedAtNs.store(
+  top.changedAtNs.store(
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(),
       std::memory_order_relaxed);
   return true;
 }
 
-void MarkSurfaceChanged(HWND top) {
-  if (top == nullptr) return;
+void MarkSurfaceChanged(PlatformWindow& top) {
   // Only the change from shown to changed needs a wake: while the flag is up, the window's thread has a
   // present pending and shows the latest pixels by itself. A worker drawing tens of thousands of times a
   // second thus costs the window's thread one wake per present, not one per drawing.
@@ -41,9 +40,8 @@ void MarkSurfaceChanged(HWND top) {
   if (!OnWindowThread(top)) ChosenBackend().wake();
 }
 
-void WindowSurfaceChanged(HWND window) {
-  if (window == nullptr) return;
-  MarkSurfaceChanged(window->top != nullptr ? window->top : window);
+void WindowSurfaceChanged(PlatformWindow* top) {
+  if (top != nullptr) MarkSurfaceChanged(*top);
 }
 
 // While the queue still holds work (`queueIdle` false), a change younger than one refresh is left for the
@@ -51,18 +49,17 @@ void WindowSurfaceChanged(HWND window) {
 // whole, not half now and whole a refresh later. A window's very first picture is shown at once, so that it
 // is never blank while its thread is busy.
 int PresentChanged(ThreadQueue& q, bool queueIdle) {
-  std::vector<HWND> shown;
+  std::vector<WindowRef> shown;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    for (const auto& w : WindowsLocked()) {
-      if (w->alive && w->parent == nullptr && w->queue == &q && w->native != nullptr && !w->minimized &&
-          w->dirty.load()) {
-        shown.push_back(w.get());
+    for (const auto& [number, w] : WindowsLocked()) {
+      if (w->parent == nullptr && w->queue == &q && w->native != nullptr && !w->minimized && w->dirty.load()) {
+        shown.push_back(w);
       }
     }
   }
   int wait = -1;
-  for (HWND w : shown) {
+  for (const WindowRef& w : shown) {
     const auto now = Clock::now();
     if (!queueIdle && w->everPresented &&
         now.time_since_epoch() - std::chrono::nanoseconds(w->changedAtNs.load(std::memory_order_relaxed)) <

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <mutex>
 
+#include "platform/core/threads/layer_lock.h"
 #include "platform/core/windows/window_table.h"
 
 namespace core {
@@ -63,8 +65,12 @@ using namespace core;
 // A timer belongs to its window's thread; another thread cannot set one for it. Setting an existing timer again
 // starts its period afresh.
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
-  PlatformWindow* w = LiveWindow(hWnd);
-  if (w == nullptr || w->destroying || !OnWindowThread(hWnd)) return 0;
+  const WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr || !OnWindowThread(*w)) return 0;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    if (w->destroying) return 0;
+  }
   const UINT elapse = std::clamp<UINT>(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   ThreadQueue& q = *w->queue;
   auto it = FindTimer(q, hWnd, id);
@@ -76,8 +82,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hWnd, UINT_PTR id) {
-  PlatformWindow* w = LiveWindow(hWnd);
-  if (w == nullptr || !OnWindowThread(hWnd)) return FALSE;
+  const WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr || !OnWindowThread(*w)) return FALSE;
   ThreadQueue& q = *w->queue;
   auto it = FindTimer(q, hWnd, id);
   if (it == q.timers.end()) return FALSE;

@@ -23,7 +23,8 @@ using namespace core;
 
 namespace {
 
-// The defaults a top-level window's size is held to, before its procedure may change them.
+// The defaults a top-level window's size is held to, before its procedure may change them. The screen sets
+// only the maximised size: a window is not cut to the screen.
 MINMAXINFO DefaultMinMax() {
   int screenW = 0, screenH = 0;
   desktop_scale::ScreenSize(&screenW, &screenH);
@@ -31,7 +32,7 @@ MINMAXINFO DefaultMinMax() {
   info.ptMaxSize = {screenW + 2 * WindowFrameWidth, screenH + 2 * WindowFrameWidth};
   info.ptMaxPosition = {-WindowFrameWidth, -WindowFrameWidth};
   info.ptMinTrackSize = {WindowMinTrackWidth, WindowMinTrackHeight};
-  info.ptMaxTrackSize = info.ptMaxSize;
+  info.ptMaxTrackSize = {WindowMaxTrackWidth, WindowMaxTrackHeight};
   return info;
 }
 
@@ -46,11 +47,13 @@ void PrepareClientSurface(PlatformWindow* w) {
   w->invalidRect = {0, 0, w->clientW, w->clientH};
 }
 
-// Whole subtree of a window, parents before their children.
+// Whole subtree of a window, parents before their children; caller holds the lock.
 void CollectSubtreeLocked(HWND h, std::vector<HWND>* out) {
   out->push_back(h);
-  for (HWND c : h->children) {
-    if (c->alive) CollectSubtreeLocked(c, out);
+  const PlatformWindow* w = LiveWindowLocked(h);
+  if (w == nullptr) return;
+  for (HWND c : w->children) {
+    if (LiveWindowLocked(c) != nullptr) CollectSubtreeLocked(c, out);
   }
 }
 
@@ -58,10 +61,34 @@ void CollectSubtreeLocked(HWND h, std::vector<HWND>* out) {
 std::vector<HWND> OwnedWindows(HWND hWnd) {
   std::vector<HWND> owned;
   std::lock_guard<std::mutex> lock(LayerLock());
-  for (const auto& w : WindowsLocked()) {
-    if (w->alive && !w->destroying && w->owner == hWnd) owned.push_back(w.get());
+  for (const auto& [number, w] : WindowsLocked()) {
+    if (!w->destroying && w->owner == hWnd) owned.push_back(w->handle);
   }
   return owned;
+}
+
+// Where a control is made: its parent, live and of the calling thread; null (and the creation fails) otherwise.
+WindowRef ControlParent(HWND parent) {
+  WindowRef p = LiveWindow(parent);
+  if (p == nullptr) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(LayerLock());
+    if (!p->alive || p->destroying) return nullptr;
+  }
+  // A control is drawn into its parent's picture by the parent's thread, so it is made there.
+  if (!OnWindowThread(*p)) {
+    ReportWrongThread("CreateWindowExA of a control");
+    return nullptr;
+  }
+  return p;
+}
+
+// A top-level window's "parent" is its owner: the top-level window it belongs to, of the same thread.
+HWND OwnerFor(HWND parent) {
+  const WindowRef p = LiveWindow(parent);
+  if (p == nullptr || !OnWindowThread(*p)) return nullptr;
+  std::lock_guard<std::mutex> lock(LayerLock());
+  return p->alive && !p->destroying ? p->top : nullptr;
 }
 
 }  // namespace
@@ -71,25 +98,20 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   WindowClassInfo cls;
   if (!FindWindowClass(className, &cls)) return nullptr;
   const bool child = (style & WS_CHILD) != 0;
+  WindowRef parentRecord;
   HWND owner = nullptr;
   if (child) {
-    // A control is drawn into its parent's picture by the parent's thread, so it is made there.
-    PlatformWindow* p = LiveWindow(parent);
-    if (p == nullptr || p->destroying) return nullptr;
-    if (!OnWindowThread(parent)) {
-      ReportWrongThread("CreateWindowExA of a control");
-      return nullptr;
-    }
+    parentRecord = ControlParent(parent);
+    if (parentRecord == nullptr) return nullptr;
   } else {
     EnsureBackend();
     InstallCloseSignals();
-    // A top-level window's "parent" is its owner: the top-level window it belongs to, of the same thread.
-    PlatformWindow* p = LiveWindow(parent);
-    if (p != nullptr && !p->destroying && OnWindowThread(parent)) owner = p->top;
+    owner = OwnerFor(parent);
   }
 
-  auto owned = std::make_unique<PlatformWindow>();
-  PlatformWindow* w = owned.get();
+  // Held to the end: the window's own procedure may destroy it while it is being made.
+  const WindowRef record = NewWindowRecord();
+  PlatformWindow* w = record.get();
   w->paint = cls.paint;
   w->proc = cls.proc;
   w->style = style;
@@ -106,19 +128,20 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   if (child) {
     w->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menu));
     w->parent = parent;
-    w->top = parent->top;
-    w->surfaceX = parent->surfaceX + x;
-    w->surfaceY = parent->surfaceY + y;
+    w->top = parentRecord->top;
+    w->topWindow = parentRecord->topWindow != nullptr ? parentRecord->topWindow : parentRecord;
+    w->surfaceX = parentRecord->surfaceX + x;
+    w->surfaceY = parentRecord->surfaceY + y;
     w->clientW = w->width;
     w->clientH = w->height;
-    AddWindow(std::move(owned));
-    NoteCreated(w);
   } else {
-    w->top = w;
     w->owner = owner;
-    AddWindow(std::move(owned));
+  }
+  const HWND h = AddWindow(record);
+  if (h == nullptr) return nullptr;
+  if (!child) {
     MINMAXINFO info = DefaultMinMax();
-    CallWindowProcedure(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    CallWindowProcedure(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     w->width = std::clamp(w->width, static_cast<int>(info.ptMinTrackSize.x),
                           std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
     w->height = std::clamp(w->height, static_cast<int>(info.ptMinTrackSize.y),
@@ -128,84 +151,85 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     w->clientW = std::max(framed ? ClientWidthOf(w->width) : w->width, 0);
     w->clientH = std::max(framed ? ClientHeightOf(w->height) : w->height, 0);
     PrepareClientSurface(w);
-    NoteCreated(w);
   }
+  NoteCreated(*w);
 
   CREATESTRUCTA create{param, instance, menu, parent, w->height, w->width, w->y, w->x, static_cast<LONG>(style),
                        windowName, className, exStyle};
-  if (CallWindowProcedure(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-    DestroyWindow(w);
+  if (CallWindowProcedure(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    DestroyWindow(h);
     return nullptr;
   }
   if (child) {
-    DrawControl(w);
-    return w;
+    DrawControl(h);
+    return h;
   }
-  CallWindowProcedure(w, WM_SIZE, SIZE_RESTORED,
+  CallWindowProcedure(h, WM_SIZE, SIZE_RESTORED,
                       MAKELPARAM(static_cast<WORD>(w->clientW), static_cast<WORD>(w->clientH)));
-  if ((style & WS_VISIBLE) != 0 && LiveWindow(w) != nullptr) {
-    NativeWindow* ownedBy = LiveWindow(owner) != nullptr ? owner->native : nullptr;
-    w->native = desktop_scale::CreateNative(w, Latin1ToUtf8(w->text).c_str(), x, y, w->clientW, w->clientH, w->icon,
+  if ((style & WS_VISIBLE) != 0 && IsWindow(h)) {
+    const WindowRef ownerRecord = LiveWindow(owner);
+    NativeWindow* ownedBy = ownerRecord != nullptr ? ownerRecord->native : nullptr;
+    w->native = desktop_scale::CreateNative(h, Latin1ToUtf8(w->text).c_str(), x, y, w->clientW, w->clientH, w->icon,
                                             ownedBy);
     // A window nobody can see is no window: it goes again as one whose WM_CREATE refused, and the call fails.
     if (w->native == nullptr) {
-      DestroyWindow(w);
+      DestroyWindow(h);
       return nullptr;
     }
-    MarkChanged(w);
+    MarkChanged(*w);
   }
-  return LiveWindow(w);
+  return IsWindow(h) ? h : nullptr;
 }
 
 BOOL DestroyWindow(HWND hWnd) {
+  // Held to the end: the record is used after the window has left the table.
+  const WindowRef self = LiveWindow(hWnd);
+  if (self == nullptr) return FALSE;
   std::vector<HWND> subtree;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    PlatformWindow* w = LiveWindowLocked(hWnd);
     // A second destroy while the first runs does nothing.
-    if (w == nullptr || w->destroying) return FALSE;
+    if (!self->alive || self->destroying) return FALSE;
     // Only the window's own thread destroys it.
-    if (!OnWindowThread(hWnd)) {
+    if (!OnWindowThread(*self)) {
       ReportWrongThread("DestroyWindow");
       return FALSE;
     }
     CollectSubtreeLocked(hWnd, &subtree);
-    for (HWND h : subtree) h->destroying = true;
+    for (HWND h : subtree) LiveWindowLocked(h)->destroying = true;
     // From here on no sender waits for these windows: a closing program never hangs a sending thread.
-    EndCallsLocked(*hWnd->queue,
+    EndCallsLocked(*self->queue,
                    [&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); });
   }
   // The windows it owns go first: none outlives its owner.
   for (HWND owned : OwnedWindows(hWnd)) DestroyWindow(owned);
-  ThreadQueue& q = *hWnd->queue;
+  ThreadQueue& q = *self->queue;
   auto inSubtree = [&subtree](HWND h) { return std::find(subtree.begin(), subtree.end(), h) != subtree.end(); };
   if (q.focus != nullptr && inSubtree(q.focus)) SetFocus(nullptr);
   if (q.capture != nullptr && inSubtree(q.capture)) q.capture = nullptr;
   for (HWND h : subtree) KillWindowTimers(q, h);
-  if (hWnd->native != nullptr) {
-    ChosenBackend().destroyNative(hWnd->native);
-    hWnd->native = nullptr;
+  if (self->native != nullptr) {
+    ChosenBackend().destroyNative(self->native);
+    self->native = nullptr;
   }
   for (HWND h : subtree) CallWindowProcedure(h, WM_DESTROY, 0, 0);
   NoteDestroyed(hWnd);
 
-  HWND parent = hWnd->parent;
+  const HWND parent = self->parent;
   bool parentAlive = false;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    for (HWND h : subtree) {
-      h->alive = false;
-      h->invalid = false;
-    }
-    if (parent != nullptr) {
-      auto& siblings = parent->children;
+    if (PlatformWindow* p = LiveWindowLocked(parent)) {
+      auto& siblings = p->children;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
-      parentAlive = parent->alive && !parent->destroying;
+      parentAlive = !p->destroying;
     }
+    // Their handles name nothing from now on; the records go as the last holds on them are let go of.
+    RemoveWindowsLocked(subtree);
   }
   // Where a control was, its parent's background shows again.
   if (parentAlive) {
-    RECT area{hWnd->x, hWnd->y, hWnd->x + hWnd->width, hWnd->y + hWnd->height};
+    RECT area{self->x, self->y, self->x + self->width, self->y + self->height};
     InvalidateRect(parent, &area, TRUE);
   }
   return TRUE;

@@ -32,41 +32,46 @@ bool BackgroundColor(HBRUSH background, DWORD* color) {
 }
 
 void EraseClientArea(HWND hWnd, const RECT& area) {
+  const WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr) return;
   std::vector<HWND> covered;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    for (HWND c : hWnd->children) {
+    for (HWND h : w->children) {
+      const PlatformWindow* c = LiveWindowLocked(h);
+      if (c == nullptr) continue;
       const RECT placed{c->x, c->y, c->x + c->width, c->y + c->height};
-      if (c->alive && c->paint != nullptr && Intersects(placed, area)) covered.push_back(c);
+      if (c->paint != nullptr && Intersects(placed, area)) covered.push_back(h);
     }
   }
+  PlatformWindow& top = w->Top();
   DWORD color;
-  if (BackgroundColor(hWnd->background, &color)) {
-    PlatformWindow* top = hWnd->top;
+  if (BackgroundColor(w->background, &color)) {
     const int left = std::max<int>(area.left, 0), top_ = std::max<int>(area.top, 0);
-    const int right = std::min<int>(area.right, hWnd->clientW), bottom = std::min<int>(area.bottom, hWnd->clientH);
-    std::lock_guard<std::mutex> guard(top->guard);
-    SurfaceFill(top->client, hWnd->surfaceX + left, hWnd->surfaceY + top_, hWnd->surfaceX + right,
-                hWnd->surfaceY + bottom, color);
+    const int right = std::min<int>(area.right, w->clientW), bottom = std::min<int>(area.bottom, w->clientH);
+    std::lock_guard<std::mutex> guard(top.guard);
+    SurfaceFill(top.client, w->surfaceX + left, w->surfaceY + top_, w->surfaceX + right, w->surfaceY + bottom,
+                color);
   }
   // Controls are drawn by the layer, so they come back at once over the fresh background.
   for (HWND c : covered) DrawControl(c);
-  MarkSurfaceChanged(hWnd->top);
+  MarkSurfaceChanged(top);
 }
 
 void DrawControl(HWND hWnd) {
+  const WindowRef w = LiveWindow(hWnd);
+  if (w == nullptr) return;
   {
     std::lock_guard<std::mutex> lock(LayerLock());
-    PlatformWindow* w = LiveWindowLocked(hWnd);
-    if (w == nullptr || w->paint == nullptr || (w->style & WS_VISIBLE) == 0) return;
-    if (!w->top->alive) return;
+    if (!w->alive || w->paint == nullptr || (w->style & WS_VISIBLE) == 0) return;
+    if (!w->Top().alive) return;
   }
   // A control's state belongs to its thread.
-  if (!OnWindowThread(hWnd)) return ReportWrongThread("DrawControl");
-  PlatformWindow* top = hWnd->top;
+  if (!OnWindowThread(*w)) return ReportWrongThread("DrawControl");
+  PlatformWindow& top = w->Top();
   {
-    std::lock_guard<std::mutex> guard(top->guard);
-    hWnd->paint(hWnd, top->client);
+    std::lock_guard<std::mutex> guard(top.guard);
+    w->paint(w.get(), top.client);
   }
   MarkSurfaceChanged(top);
 }
@@ -78,14 +83,15 @@ using namespace core;
 // A context into the top-level window's client picture at the window's place in it. Safe from any thread:
 // whoever draws through it holds the picture's guard.
 HDC GetDC(HWND hWnd) {
-  std::lock_guard<std::mutex> lock(LayerLock());
-  PlatformWindow* w = LiveWindowLocked(hWnd);
+  const WindowRef w = LiveWindow(hWnd);
   if (w == nullptr) return nullptr;
-  PlatformWindow* top = w->top;
+  std::lock_guard<std::mutex> lock(LayerLock());
+  if (!w->alive) return nullptr;
+  const WindowRef top = w->topWindow != nullptr ? w->topWindow : w;
   auto* dc = new PlatformDC;
   dc->surface = &top->client;
   dc->guard = &top->guard;
-  dc->window = hWnd;
+  dc->window = top;
   dc->changed = WindowSurfaceChanged;
   dc->originX = w->surfaceX;
   dc->originY = w->surfaceY;

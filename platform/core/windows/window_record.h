@@ -27,8 +27,12 @@ struct PlatformWindow;
 // How one of the layer's controls draws itself into its top-level window's picture (its class's entry).
 using ControlPaint = void (*)(PlatformWindow* control, Surface& picture);
 
+// A window's record lives in the window table while the window exists, and goes once the window is destroyed
+// and nothing holds it any more (a procedure of it still running, a device context on its picture). Windows
+// name each other by handle, never by record: a handle outlives its window harmlessly.
 struct PlatformWindow {
   // Fixed at creation; read anywhere without the lock.
+  HWND handle = nullptr;  // given by the window table
   ControlPaint paint = nullptr;  // a control's, from its class: the layer draws it; null for every other window
   WNDPROC proc = nullptr;
   DWORD style = 0;
@@ -36,6 +40,9 @@ struct PlatformWindow {
   HWND parent = nullptr;
   HWND owner = nullptr;         // a top-level window's owner: the top-level window it stays above
   HWND top = nullptr;           // the top-level window whose client surface this window draws into
+  // A control's top-level window, held so that the picture it draws into lasts as long as it does; null for a
+  // top-level window. Top() is the record `top` names.
+  std::shared_ptr<PlatformWindow> topWindow;
   ThreadQueue* queue = nullptr;  // the queue of the thread that created it
   HBRUSH background = nullptr;
   HICON icon = nullptr;
@@ -45,7 +52,7 @@ struct PlatformWindow {
   int clientW = 0, clientH = 0;             // client size while not minimised
 
   // Guarded by LayerLock().
-  bool alive = true;
+  bool alive = true;  // in the table: not destroyed
   bool destroying = false;  // DestroyWindow has begun: cross-thread sends are refused
   bool minimized = false;
   bool reportedMinimized = false;  // as the backend last reported the window (the window's thread only)
@@ -53,7 +60,7 @@ struct PlatformWindow {
   bool invalidErase = false;
   RECT invalidRect{0, 0, 0, 0};
   unsigned long paintsBegun = 0;  // BeginPaint calls so far
-  std::vector<HWND> children;
+  std::vector<HWND> children;  // live ones, in the order they were made
 
   // Read from any thread.
   std::atomic<bool> enabled{true};
@@ -71,6 +78,8 @@ struct PlatformWindow {
   std::atomic<bool> dirty{false};
   std::atomic<std::int64_t> changedAtNs{0};
   bool everPresented = false;  // the window's thread only
+
+  PlatformWindow& Top() { return topWindow ? *topWindow : *this; }
 };
 
 }  // namespace core

@@ -1,8 +1,11 @@
-// The window table: every window's record, the set of live handles, finding a live window, calling its procedure.
+// The window table: handles given out once, the records of the windows that exist, finding a live window,
+// calling its procedure.
 #include "platform/core/windows/window_table.h"
 
+#include <algorithm>
+#include <atomic>
+#include <limits>
 #include <mutex>
-#include <unordered_set>
 
 #include "platform/core/threads/layer_lock.h"
 #include "platform/core/threads/thread_queue.h"
@@ -11,11 +14,14 @@ namespace core {
 
 namespace {
 
+// The first handle: well clear of 0 and of the small numbers the API gives meanings of their own.
+constexpr std::uintptr_t FirstHandle = 0x10000;
+
 // Guarded by LayerLock(); never destroyed: threads the program leaves running may still post while the
 // process exits.
 struct WindowTable {
-  std::vector<std::unique_ptr<PlatformWindow>> records;
-  std::unordered_set<const PlatformWindow*> known;  // every handle the table gave out
+  std::map<std::uintptr_t, WindowRef> live;  // handles in the order they were given out, so windows too
+  std::uintptr_t next = FirstHandle;          // never wound back, not even by ForgetWindowsLocked
 };
 
 WindowTable& Table() {
@@ -23,46 +29,91 @@ WindowTable& Table() {
   return *table;
 }
 
+std::uintptr_t Number(HWND hWnd) { return reinterpret_cast<std::uintptr_t>(hWnd); }
+
+// Every record made and not yet gone.
+std::atomic<long> recordCount{0};
+
 }  // namespace
 
-void AddWindow(std::unique_ptr<PlatformWindow> owned) {
-  PlatformWindow* w = owned.get();
+WindowRef NewWindowRecord() {
+  ++recordCount;
+  return WindowRef(new PlatformWindow, [](PlatformWindow* w) {
+    delete w;
+    --recordCount;
+  });
+}
+
+HWND AddWindow(WindowRef window) {
   WindowTable& table = Table();
   std::lock_guard<std::mutex> lock(LayerLock());
-  table.known.insert(w);
-  table.records.push_back(std::move(owned));
-  if (w->parent != nullptr) w->parent->children.push_back(w);
+  // A handle given out twice could name a later window for a caller that kept the first: none is made then.
+  if (table.next == std::numeric_limits<std::uintptr_t>::max()) return nullptr;
+  const std::uintptr_t number = table.next++;
+  HWND handle = reinterpret_cast<HWND>(number);
+  window->handle = handle;
+  if (window->parent == nullptr) window->top = handle;  // a top-level window draws into its own picture
+  if (PlatformWindow* parent = LiveWindowLocked(window->parent)) parent->children.push_back(handle);
+  table.live.emplace(number, std::move(window));
+  return handle;
+}
+
+void RemoveWindowsLocked(const std::vector<HWND>& destroyed) {
+  WindowTable& table = Table();
+  for (HWND h : destroyed) {
+    auto it = table.live.find(Number(h));
+    if (it == table.live.end()) continue;
+    it->second->alive = false;
+    table.live.erase(it);
+  }
 }
 
 PlatformWindow* LiveWindowLocked(HWND hWnd) {
   if (hWnd == nullptr) return nullptr;
   const WindowTable& table = Table();
-  if (table.known.find(hWnd) == table.known.end()) return nullptr;
-  return hWnd->alive ? hWnd : nullptr;
+  auto it = table.live.find(Number(hWnd));
+  return it != table.live.end() ? it->second.get() : nullptr;
 }
 
-PlatformWindow* LiveWindow(HWND hWnd) {
+WindowRef HoldWindowLocked(HWND hWnd) {
+  if (hWnd == nullptr) return nullptr;
+  const WindowTable& table = Table();
+  auto it = table.live.find(Number(hWnd));
+  return it != table.live.end() ? it->second : nullptr;
+}
+
+WindowRef LiveWindow(HWND hWnd) {
+  if (hWnd == nullptr) return nullptr;
   std::lock_guard<std::mutex> lock(LayerLock());
-  return LiveWindowLocked(hWnd);
+  return HoldWindowLocked(hWnd);
 }
 
-const std::vector<std::unique_ptr<PlatformWindow>>& WindowsLocked() { return Table().records; }
+const std::map<std::uintptr_t, WindowRef>& WindowsLocked() { return Table().live; }
+
+HWND TopOf(HWND hWnd) {
+  std::lock_guard<std::mutex> lock(LayerLock());
+  const PlatformWindow* w = LiveWindowLocked(hWnd);
+  return w != nullptr ? w->top : nullptr;
+}
+
+long WindowRecordCount() { return recordCount.load(); }
 
 bool OnWindowThread(HWND hWnd) {
   ThreadQueue* mine = CurrentQueueIfAny();
-  return mine != nullptr && hWnd->queue == mine;
+  if (mine == nullptr) return false;
+  std::lock_guard<std::mutex> lock(LayerLock());
+  const PlatformWindow* w = LiveWindowLocked(hWnd);
+  return w != nullptr && w->queue == mine;
 }
 
+bool OnWindowThread(const PlatformWindow& w) { return w.queue != nullptr && w.queue == CurrentQueueIfAny(); }
+
 LRESULT CallWindowProcedure(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  PlatformWindow* w = LiveWindow(hWnd);
+  const WindowRef w = LiveWindow(hWnd);  // the procedure may destroy its window: the record stays till it returns
   if (w == nullptr || w->proc == nullptr) return 0;
   return w->proc(hWnd, msg, wParam, lParam);
 }
 
-void ForgetWindowsLocked() {
-  WindowTable& table = Table();
-  table.records.clear();
-  table.known.clear();
-}
+void ForgetWindowsLocked() { Table().live.clear(); }
 
 }  // namespace core

@@ -1,12 +1,12 @@
-// The browser's font provider: each request gets the font the desktop's font code rendered at build time for it
-// (font_atlas.h), or the nearest one. The page has no fontconfig and no installed faces, and the text must show
-// the desktop's pixels.
-#include "platform/web/web_fonts.h"
+// The font provider over the built-in glyphs: each request gets the font the desktop's font code rendered at
+// build time for it (font_atlas.h), or the nearest one, so that text shows the desktop's pixels wherever there
+// is no installed face to draw it with.
+#include "platform/atlas/atlas_fonts.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/web/font_atlas.h"
+#include "platform/atlas/font_atlas.h"
 
 using core::FontMetrics;
 using core::FontProvider;
@@ -60,7 +60,7 @@ GlyphBitmap GlyphFor(void* font, unsigned char c) {
 
 }  // namespace
 
-const FontProvider& WebFonts() {
+const FontProvider& AtlasFonts() {
   static constexpr FontProvider provider{.open = Open, .close = Close, .metrics = Metrics, .glyph = GlyphFor};
   return provider;
 }

@@ -1,6 +1,7 @@
-// The glyphs a browser build draws with: rendered at build time by the desktop's own font code (FreeType and
-// fontconfig over the installed faces) for the fonts the program asks for, so that text in the page has the
-// desktop's pixels. The data is generated (web/site_assets.cpp); this header only describes it.
+// Glyphs built into a program: rendered at build time by the desktop's own font code (FreeType over the
+// installed faces) for the fonts the program asks for, so that text drawn from them has the desktop's pixels.
+// The browser has no other fonts; the desktop falls back on them where no installed face can be found. The
+// data is generated (write_font_atlas, atlas_writer.cpp); this header only describes it.
 #pragma once
 
 #include <cstdint>
