@@ -136,7 +136,7 @@ void Route(ThreadQueue& q, PlatformWindow& topWindow, const InputEvent& ev) {
     // Only a control takes it: a point on the window itself leaves the focus where it is.
     case InputKind::Focus: {
       if (minimized) break;
-      HWND target = WindowAt(top, ev.x, ev.y);
+      HWND target = WindowAt(topWindow, ev.x, ev.y);
       if (target != top) SetFocus(target);
       break;
     }
