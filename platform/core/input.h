@@ -8,9 +8,11 @@
 namespace core {
 
 // The web page hands kinds over as their numbers, so new ones go at the end. Activate and Deactivate: the
-// desktop gave the window the keyboard, or took it away.
+// desktop gave the window the keyboard, or took it away. Focus: the keyboard moved to the control at (x, y)
+// without a click, as the page's own Tab or a screen reader moves it.
 enum class InputKind {
-  MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Minimize, Restore, Close, Expose, Activate, Deactivate
+  MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Minimize, Restore, Close, Expose, Activate, Deactivate,
+  Focus
 };
 
 constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;

@@ -3,6 +3,7 @@
 // Built and run under node by web/CMakeLists.txt.
 #include <cstdio>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/input.h"
 #include "platform/core/window_frame.h"
 #include "platform/win32.h"
@@ -14,6 +15,12 @@ void Entry(const char* name, long long value, bool last = false) {
 }
 
 void Kind(const char* name, core::InputKind kind, bool last = false) { Entry(name, static_cast<int>(kind), last); }
+
+void Change(const char* name, core::AccessChange change, bool last = false) {
+  Entry(name, static_cast<int>(change), last);
+}
+
+void Role(const char* name, core::AccessRole role, bool last = false) { Entry(name, static_cast<int>(role), last); }
 
 }  // namespace
 
@@ -31,7 +38,8 @@ int main() {
   Kind("Minimize", InputKind::Minimize);
   Kind("Restore", InputKind::Restore);
   Kind("Close", InputKind::Close);
-  Kind("Expose", InputKind::Expose, true);
+  Kind("Expose", InputKind::Expose);
+  Kind("Focus", InputKind::Focus, true);
   std::printf("    },\n    mods: {\n");
   Entry("shift", core::ModShift);
   Entry("ctrl", core::ModCtrl);
@@ -59,6 +67,30 @@ int main() {
   VEXLORA_KEY(VK_DELETE);
 #undef VEXLORA_KEY
   Entry("VK_F4", static_cast<long long>(VK_F4), true);
+  // The notes for assistive technology (platform/core/accessibility.h), for the page's mirrors of the controls.
+  using core::AccessChange;
+  using core::AccessRole;
+  std::printf("    },\n    changes: {\n");
+  Change("Created", AccessChange::Created);
+  Change("Destroyed", AccessChange::Destroyed);
+  Change("Text", AccessChange::Text);
+  Change("Name", AccessChange::Name);
+  Change("Enabled", AccessChange::Enabled);
+  Change("Focus", AccessChange::Focus);
+  Change("Checked", AccessChange::Checked);
+  Change("Caret", AccessChange::Caret);
+  Change("Active", AccessChange::Active);
+  Change("Minimized", AccessChange::Minimized);
+  Change("Part", AccessChange::Part, true);
+  std::printf("    },\n    roles: {\n");
+  Role("Frame", AccessRole::Frame);
+  Role("Alert", AccessRole::Alert);
+  Role("Pane", AccessRole::Pane);
+  Role("PushButton", AccessRole::PushButton);
+  Role("CheckBox", AccessRole::CheckBox);
+  Role("Entry", AccessRole::Entry);
+  Role("Label", AccessRole::Label);
+  Role("Image", AccessRole::Image, true);
   std::printf("    },\n  },\n});\n");
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/accessibility.h"
 #include "platform/core/host.h"
 #include "platform/web/web_page.h"
 
@@ -33,6 +34,9 @@ struct core::NativeWindow {
 };
 
 namespace {
+
+// A window of the layer as the page's notes name it (wasm32 pointers fit an int).
+int NumberOf(HWND window) { return static_cast<int>(reinterpret_cast<std::intptr_t>(window)); }
 
 struct PageInput {
   int window;
@@ -86,6 +90,7 @@ NativeWindow* CreateNative(HWND owner, const char* title, int x, int y, int clie
                              picture ? picture->px.data() : nullptr, picture ? picture->width : 0,
                              picture ? picture->height : 0);
   windows[w->id] = w;
+  vexlora_page_note_window(w->id, NumberOf(owner));
   return w;
 }
 
@@ -151,8 +156,12 @@ bool GetClipboardText(std::string* text) {
 
 void SetClipboardText(const std::string& text) { clipboard = text; }
 
-// The page has no accessibility tree of its own for the windows yet.
-void NoteAccessible(const core::AccessNote&) {}
+// The page mirrors the controls as page controls, for screen readers, touch screens and on-screen keyboards.
+void NoteAccessible(const core::AccessNote& note) {
+  vexlora_page_note(static_cast<int>(note.change), NumberOf(note.window), NumberOf(note.parent),
+                    static_cast<int>(note.role), note.text.c_str(), note.description.c_str(), note.box.x, note.box.y,
+                    note.box.width, note.box.height, note.on ? 1 : 0, note.caret, note.anchor, note.part);
+}
 
 void Deliver(int window, InputEvent event) {
   Inbox& inbox = TheInbox();

@@ -19,4 +19,12 @@ void vexlora_page_set_title(int id, const char* title);
 // Shows width x height 0x00BBGGRR pixels in the window's canvas; the page copies them at once.
 void vexlora_page_present(int id, const std::uint32_t* pixels, int width, int height);
 
+// The notes for assistive technology (platform/core/accessibility.h), for the page's mirrors of the controls:
+// window and parent are the layer's windows as numbers (0 for none), change and role the numbers of
+// core::AccessChange and core::AccessRole, texts UTF-8; what the change does not use is 0 or empty.
+void vexlora_page_note(int change, int window, int parent, int role, const char* text, const char* description,
+                       int x, int y, int width, int height, int on, int caret, int anchor, int part);
+// The desk's window `id` shows the layer's top-level window `window`, whose notes came by that number.
+void vexlora_page_note_window(int id, int window);
+
 }  // extern "C"

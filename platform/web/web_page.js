@@ -13,6 +13,11 @@
 // an object with any of created(w), titled(w), presented(w, pixels), destroyed(w); w is the desk's record
 // {id, title, width, height, ownerId, section, canvas} (width and height in program pixels), pixels the 0x00BBGGRR client picture of that present
 // (a view of the program's memory, valid during the call only).
+//
+// The canvas and the page controls that mirror the program's controls for assistive technology, touch and
+// on-screen keyboards (web_mirrors.js) share the window's client area, w.area: the pointer and the keys on
+// any of them reach the program from here. Where the keyboard goes in a window (a click on its picture, a
+// window coming back) is w.keyboardTarget(), which the mirrors set; the canvas without them.
 
 mergeInto(LibraryManager.library, {
   $VexloraDesk__deps: ['$VexloraLayer'],
@@ -175,7 +180,7 @@ mergeInto(LibraryManager.library, {
       w.minimise.setAttribute('aria-label', minimised ? 'Restore' : 'Minimise');
       w.minimise.title = minimised ? 'Restore' : 'Minimise';
       send(w.id, minimised ? Input.Minimize : Input.Restore);
-      if (!minimised) w.canvas.focus();
+      if (!minimised) keyboardTarget(w).focus();
     }
 
     function makeButton(label, text) {
@@ -187,19 +192,27 @@ mergeInto(LibraryManager.library, {
       return b;
     }
 
+    function keyboardTarget(w) {
+      return (w.keyboardTarget && w.keyboardTarget()) || w.canvas;
+    }
+
     function listen(w) {
-      const c = w.canvas;
+      const c = w.area;
       c.addEventListener('pointerdown', (e) => {
         if (e.button !== 0) return;
-        c.setPointerCapture(e.pointerId);
+        e.target.setPointerCapture(e.pointerId);
         // While a dialog of this window is up, it keeps the keyboard, as a desktop keeps it in a modal dialog;
-        // the click itself still goes to the program, which does not let the window take it.
+        // the click itself still goes to the program, which does not let the window take it. A page control
+        // that takes the keyboard takes it as the browser gives it (a tap on the speed box opens a phone's
+        // keyboard); anywhere else the keyboard goes where the program has it.
         const dialog = dialogOf(w);
-        (dialog || w).canvas.focus();
+        if (dialog || e.target === w.canvas || e.target.tabIndex < 0) {
+          keyboardTarget(dialog || w).focus();
+          e.preventDefault();
+        }
         activate(dialog || w);
         const [x, y] = clientPoint(w, e);
         send(w.id, Input.MouseDown, x, y, 0, modsOf(e));
-        e.preventDefault();
       });
       c.addEventListener('pointerup', (e) => {
         if (e.button !== 0) return;
@@ -211,14 +224,15 @@ mergeInto(LibraryManager.library, {
         send(w.id, Input.MouseMove, x, y, 0, modsOf(e));
       });
       c.addEventListener('contextmenu', (e) => e.preventDefault());
-      c.addEventListener('focus', () => activate(w));
+      c.addEventListener('focusin', () => activate(w));
       c.addEventListener('keydown', (e) => {
         const vk = virtualKey(e);
         if (vk !== 0) send(w.id, Input.KeyDown, 0, 0, vk, modsOf(e));
         // What the key types, as a desktop's text input would give it: one character, a Unicode code point.
         const typed = [...e.key].length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey;
         if (typed && windows.has(w.id)) _vexlora_web_text(w.id, e.key.codePointAt(0));
-        // The page keeps Tab (to reach the title bar's buttons) and the browser's own shortcuts.
+        // The page keeps Tab (to move between the title bar's buttons and the controls) and the browser's own
+        // shortcuts.
         if (vk !== 0 || typed) e.preventDefault();
       });
       c.addEventListener('keyup', (e) => {
@@ -235,7 +249,28 @@ mergeInto(LibraryManager.library, {
       });
       w.minimise.addEventListener('click', () => setMinimised(w, !w.minimised));
       w.close.addEventListener('click', () => send(w.id, Input.Close));
+      // A modal dialog keeps the browser's Tab among its own buttons, as a desktop keeps it in the dialog.
+      if (w.ownerId) w.section.addEventListener('keydown', (e) => {
+        if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;
+        const stops = [...w.section.querySelectorAll('button, input, [tabindex]')].filter((el) => el.tabIndex >= 0 && !el.disabled);
+        if (stops.length === 0) return;
+        const at = stops.indexOf(document.activeElement);
+        const next = e.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : (at < 0 || at === stops.length - 1 ? 0 : at + 1);
+        stops[next].focus();
+        e.preventDefault();
+      });
     }
+
+    // Nor does anything else take the keyboard out of a window's dialog while it is up (a screen reader moving
+    // the focus, a click on the window's title bar): it goes back to the dialog.
+    document.addEventListener('focusin', (e) => {
+      for (const w of windows.values()) {
+        if (!w.section.contains(e.target)) continue;
+        const dialog = dialogOf(w);
+        if (dialog) keyboardTarget(dialog).focus();
+        return;
+      }
+    });
 
     // 0x00BBGGRR pixels onto a canvas of their size, opaque. A canvas takes no view of shared memory, so
     // they are copied.
@@ -247,6 +282,15 @@ mergeInto(LibraryManager.library, {
     }
 
     VexloraDesk.the = {
+      // For the page controls that stand in for the program's (web_mirrors.js): the desk's record of a window,
+      // its dialog, input for it (as the pointer and keys give it; text as typed, one code point at a time).
+      window: (id) => windows.get(id),
+      dialogOf,
+      send,
+      type(id, text) {
+        for (const c of text) if (windows.has(id)) _vexlora_web_text(id, c.codePointAt(0));
+      },
+
       // A picture of width x height 0x00BBGGRR pixels in the program's memory.
       pixelsAt: (ptr, width, height) => new Uint32Array(HEAPU8.buffer, ptr, width * height),
 
@@ -296,8 +340,11 @@ mergeInto(LibraryManager.library, {
         canvas.tabIndex = 0;
         canvas.setAttribute('role', 'img');
         canvas.setAttribute('aria-label', title.trim());
-        section.append(titleBar, canvas);
-        const w = {id, title, section, titleBar, titleText, picture, canvas, minimise, close, width, height, x, y,
+        const area = document.createElement('div');
+        area.className = 'area';
+        area.append(canvas);
+        section.append(titleBar, area);
+        const w = {id, title, section, titleBar, titleText, picture, canvas, area, minimise, close, width, height, x, y,
                    ownerId, minimised: false};
         windows.set(id, w);
         if (!ownerId && !mainId) {
@@ -322,7 +369,7 @@ mergeInto(LibraryManager.library, {
         const owner = windows.get(w.ownerId);
         if (owner && hadFocus) {
           activate(owner);
-          owner.canvas.focus();
+          keyboardTarget(owner).focus();
         }
         tell('destroyed', w);
       },

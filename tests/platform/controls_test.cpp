@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "control_panel.h"
+#include "platform/core/host.h"
 #include "platform/core/input.h"
 #include "platform/headless/headless.h"
 
@@ -120,6 +121,50 @@ TEST_F(ButtonTest, TabMovesNothing) {
   Settle();
   EXPECT_EQ(FocusedWindow(), panel.reset);
   EXPECT_TRUE(Notifications().empty());
+}
+
+// The keyboard moved to a control without a click (the page's own Tab, a screen reader): the control takes
+// the focus and nothing is pressed; keys then go to it.
+void FocusAt(HWND main, POINT p) { host::QueueInput(main, host::MakeInput(InputKind::Focus, p.x, p.y)); }
+
+TEST_F(ButtonTest, FocusInputMovesTheKeyboardWithoutAClick) {
+  FocusAt(panel.main, Middle(GoPlace));
+  Settle();
+  EXPECT_EQ(FocusedWindow(), panel.go);
+  EXPECT_TRUE(Notifications().empty());
+  headless::PressKey(VK_SPACE);
+  Settle();
+  ASSERT_EQ(NotificationsWithCode(BN_CLICKED).size(), 1u);
+  EXPECT_EQ(NotificationsWithCode(BN_CLICKED)[0].control, panel.go);
+
+  // Into the edit box with its caret where it was, at the start (a click in its middle would put it after
+  // the short text).
+  FocusAt(panel.main, Middle(EditPlace));
+  Settle();
+  EXPECT_EQ(FocusedWindow(), panel.edit);
+  headless::TypeText("1");
+  Settle();
+  EXPECT_EQ(EditText(), "10,5");
+}
+
+TEST_F(ButtonTest, FocusInputLeavesTheFocusWhereNoControlTakesIt) {
+  FocusAt(panel.main, Middle(GoPlace));
+  Settle();
+  // The field is no control; a disabled control takes no keyboard; a disabled window takes no input at all.
+  FocusAt(panel.main, {300, 150});
+  loop->Run([this] { EnableWindow(panel.reset, FALSE); });
+  FocusAt(panel.main, Middle(ResetPlace));
+  Settle();
+  EXPECT_EQ(FocusedWindow(), panel.go);
+  loop->Run([this] { EnableWindow(panel.main, FALSE); });
+  FocusAt(panel.main, Middle(VisiblePlace));
+  Settle();
+  EXPECT_EQ(FocusedWindow(), panel.go);
+  loop->Run([this] { EnableWindow(panel.main, TRUE); });
+  headless::Minimize();
+  FocusAt(panel.main, Middle(VisiblePlace));
+  Settle();
+  EXPECT_EQ(FocusedWindow(), panel.go);
 }
 
 TEST_F(ButtonTest, CheckBoxChangesItsTickBeforeItNotifies) {

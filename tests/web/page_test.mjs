@@ -6,7 +6,7 @@
 // should be.
 import { checker, launchChromium, startSiteServer, until } from './servers.mjs';
 import {
-  ClientSize, Controls, DialogCanvas, Field, MainCanvas, PanelWidth, SkyBlue, at, cellsShown, clearSpeed, clearTitles,
+  ClientSize, Controls, Field, MainCanvas, PanelWidth, SkyBlue, at, cellsShown, clearSpeed, clearTitles,
   clickMain, dealtWhole, framesField, goButtonOf, goalLayoutShown, loadTiles, mainPicture, recordTitles, runToGoal,
   titles, untilFirstPicture,
 } from './program.mjs';
@@ -124,11 +124,12 @@ try {
   const dialog = page.locator('.window.dialog');
   await until('the message box', async () => (await dialog.count()) === 1);
   check((await dialog.locator('.title').textContent()) === 'Error', 'the box is titled "Error"');
-  check(await page.locator(DialogCanvas).evaluate((c) => c === document.activeElement), 'the box has the keyboard');
+  // The keyboard is in the box: on its OK button, which the page mirrors as a button of its own.
+  const keyboardInBox = () => dialog.evaluate((box) => box.contains(document.activeElement));
+  check(await keyboardInBox(), 'the box has the keyboard');
   const before = await mainPicture(page);
   await clickMain(page, Controls.reset);
-  check(await page.locator(DialogCanvas).evaluate((c) => c === document.activeElement),
-        'the box keeps the keyboard after a click on the main window');
+  check(await keyboardInBox(), 'the box keeps the keyboard after a click on the main window');
   await page.keyboard.press('Enter');
   await until('the box to close', async () => (await dialog.count()) === 0);
   const after = await mainPicture(page);

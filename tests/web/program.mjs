@@ -136,6 +136,36 @@ export function goButtonOf(pic) {
   return px.join(',');
 }
 
+// Whether the screen shows the program's picture with every program pixel as a k x k block of its colour,
+// the client area starting at device pixel (x0, y0): a screenshot in device pixels, decoded and compared
+// by the browser itself on a page of its own. Null when it does, else the first device pixel that differs.
+export async function unsharpPixel(context, page, picture, x0, y0, k) {
+  const png = (await page.screenshot({scale: 'device'})).toString('base64');
+  const decoder = await context.newPage();
+  try {
+    return await decoder.evaluate(async ([data, picture, x0, y0, k]) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const rgba = g.getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let y = 0; y < picture.height * k; ++y) {
+        for (let x = 0; x < picture.width * k; ++x) {
+          const want = picture.px[Math.floor(y / k) * picture.width + Math.floor(x / k)];
+          const i = 4 * ((y0 + y) * canvas.width + x0 + x);
+          const got = rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16;
+          if (got !== want) return {x: x0 + x, y: y0 + y, got, want};
+        }
+      }
+      return null;
+    }, [png, picture, x0, y0, k]);
+  } finally {
+    await decoder.close();
+  }
+}
+
 // A click on program pixel (x, y) of the main window's client area.
 export async function clickMain(page, [x, y]) {
   const box = await page.locator(MainCanvas).boundingBox();

@@ -118,7 +118,7 @@ export function startPlainServer(siteDir) {
 // machine.
 export const OtherHostName = 'vexlora-site.test';
 
-// Debian's Chromium, headless, with a profile of its own: {context, page, close()}. `options` go to the
+// Debian's Chromium, headless, with a profile of its own: {context, page, profile (its folder), close()}. `options` go to the
 // context (viewport, deviceScaleFactor, isMobile, hasTouch, serviceWorkers...); `args` are Chromium's own.
 export async function launchChromium(options = {}, args = []) {
   const profile = mkdtempSync(join(tmpdir(), 'vexlora-chromium-'));
@@ -133,7 +133,7 @@ export async function launchChromium(options = {}, args = []) {
   });
   const page = context.pages()[0] || await context.newPage();
   return {
-    context, page,
+    context, page, profile,
     close: async () => {
       await context.close();
       rmSync(profile, {recursive: true, force: true});

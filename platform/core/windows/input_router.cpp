@@ -133,6 +133,13 @@ void Route(ThreadQueue& q, PlatformWindow& topWindow, const InputEvent& ev) {
     case InputKind::KeyUp:
       Emit(q, KeyboardTarget(q, top), WM_KEYUP, ev.key, 1 | (1u << 30) | (1u << 31), ev.mods);
       break;
+    // Only a control takes it: a point on the window itself leaves the focus where it is.
+    case InputKind::Focus: {
+      if (minimized) break;
+      HWND target = WindowAt(topWindow, ev.x, ev.y);
+      if (target != top) SetFocus(target);
+      break;
+    }
     case InputKind::Text: {
       // Characters come only from here, never from TranslateMessage; one WM_CHAR per Latin-1 byte.
       HWND target = KeyboardTarget(q, top);
@@ -226,7 +233,8 @@ InputEvent host::MakeInput(InputKind kind, int x, int y, WPARAM key, unsigned mo
 
 void host::QueueInput(HWND topLevel, const InputEvent& reported) {
   InputEvent ev = reported;
-  if (ev.kind == InputKind::MouseDown || ev.kind == InputKind::MouseUp || ev.kind == InputKind::MouseMove) {
+  if (ev.kind == InputKind::MouseDown || ev.kind == InputKind::MouseUp || ev.kind == InputKind::MouseMove ||
+      ev.kind == InputKind::Focus) {
     ev.x = desktop_scale::Unscaled(ev.x);
     ev.y = desktop_scale::Unscaled(ev.y);
   }
