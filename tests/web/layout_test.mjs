@@ -39,9 +39,11 @@ const Screens = [
 // which playwright takes with the screen it emulates: not after a zoom that it was not told of).
 async function checkLayout(what, context, page, scale, {scrolls = false, screenshot = true} = {}) {
   // The page lays itself out again at the next frame after a change of screen; a layout that does not come
-  // shows as the wrong size below.
+  // shows as the wrong size below. Both the canvas and its size on the screen are waited for: from 200 % to
+  // 150 % the canvas keeps its 2 device pixels per program pixel while the page has yet to size it anew.
   await until(`${what}: a layout at ${scale} device pixels per program pixel`, () => page.locator(MainCanvas).evaluate(
-    (c, width) => c.width === width, ClientSize.width * scale), 5000).catch(() => {});
+    (c, width) => c.width === width && Math.abs(c.getBoundingClientRect().width * window.devicePixelRatio - width) < 0.1,
+    ClientSize.width * scale), 5000).catch(() => {});
   const dpr = await page.evaluate(() => window.devicePixelRatio);
   const box = await page.locator(MainCanvas).boundingBox();
   const backing = await page.locator(MainCanvas).evaluate((c) => [c.width, c.height]);
