@@ -35,7 +35,10 @@ const dialogCount = (page) => page.locator('.window.dialog').count();
 // the page's title shows trimmed, and no box appears), 'box' when a message box says the text is not a
 // number. A fresh deal first, so that slow tiles do not start on the goal; a run is stopped again.
 async function goOutcome(page, goLabel) {
+  // Reset sets the title too: Go's own comes after it, once the program has taken the click on Reset.
+  await clearTitles(page);
   await clickMain(page, Controls.reset);
+  await until('the title after Reset', async () => (await titles(page)).includes('Vexlora'));
   await clearTitles(page);
   await clickMain(page, Controls.go);
   const outcome = await until('a run or a message box after Go', async () => {
