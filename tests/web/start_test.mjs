@@ -78,28 +78,40 @@ const cases = {
     });
     await page.goto(url);
     await untilFirstPicture(page, reference);
-    // Slow tiles that never reach the goal in the time of the test, but move a pixel in a fraction of a second.
+    // Slow tiles (at most 0.0001 pixels a step) that move a pixel in a fraction of a second and hardly ever
+    // reach the goal in the time of a try; a run that does reach it (the title says so) ends the try, and the
+    // next deals anew (Go on the goal layout would find the goal at once) and shakes the tiles again.
     await clearSpeed(page);
-    await page.keyboard.type('50');
-    await clickMain(page, Controls.go);
+    await page.keyboard.type('5000');
     const drawn = () => page.evaluate(() => window.drawnPictures);
-    const d0 = await drawn();
-    await sleep(1000);
-    const visibleCount = await drawn() - d0;
-    check(visibleCount >= 10, `a visible page draws the run (${visibleCount} pictures in 1 s)`);
-    const before = await mainPicture(page);
-    await page.evaluate(() => window.setPageHidden(true));
-    await sleep(100);  // a picture already on its way may still land
-    const h0 = await drawn();
-    await sleep(1500);
-    const hiddenCount = await drawn() - h0;
-    check(hiddenCount === 0, `a hidden page draws nothing (${hiddenCount} pictures in 1.5 s)`);
-    await page.evaluate(() => window.setPageHidden(false));
-    await until('a picture after the page is visible again', async () => (await drawn()) > h0 + hiddenCount, 2000);
-    const after = await mainPicture(page);
-    check(after.px.some((v, i) => v !== before.px[i]), 'visible again, it shows the newest picture: the tiles moved meanwhile');
-    check(await page.locator(MainCanvas).isVisible(), 'and the window is there as before');
-    await clickMain(page, Controls.go);  // Stop
+    const reachedGoal = () => page.evaluate(() => document.title === 'Goal achieved!');
+    for (let attempt = 1; ; ++attempt) {
+      if (attempt > 1) await clickMain(page, Controls.reset);
+      await clickMain(page, Controls.go);
+      await until('the run to start', async () => !(await reachedGoal()));
+      const d0 = await drawn();
+      await sleep(1000);
+      const visibleCount = await drawn() - d0;
+      const before = await mainPicture(page);
+      await page.evaluate(() => window.setPageHidden(true));
+      await sleep(100);  // a picture already on its way may still land
+      const h0 = await drawn();
+      await sleep(1500);
+      const hiddenCount = await drawn() - h0;
+      await page.evaluate(() => window.setPageHidden(false));
+      await until('a picture after the page is visible again', async () => (await drawn()) > h0 + hiddenCount, 2000);
+      const after = await mainPicture(page);
+      if (await reachedGoal() && attempt < 5) {
+        console.log(`     try ${attempt}: the run reached the goal, shaking anew`);
+        continue;
+      }
+      check(visibleCount >= 10, `a visible page draws the run (${visibleCount} pictures in 1 s)`);
+      check(hiddenCount === 0, `a hidden page draws nothing (${hiddenCount} pictures in 1.5 s)`);
+      check(after.px.some((v, i) => v !== before.px[i]), 'visible again, it shows the newest picture: the tiles moved meanwhile');
+      check(await page.locator(MainCanvas).isVisible(), 'and the window is there as before');
+      await clickMain(page, Controls.go);  // Stop
+      break;
+    }
   },
 };
 
