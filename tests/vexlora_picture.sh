@@ -80,6 +80,21 @@ run_to_goal() {
   goal
 }
 
+# Clicks Go for a run that goes on (the speed box holding a divisor at which the tiles crawl) and waits, 12 s
+# at the most, until the caller's `running` says it does. A deal that is the goal layout itself (1 in 360)
+# ends such a run at its first check: then, and only then (the caller's `at_goal` says so), Reset deals again
+# and Go shakes the new deal. Uses the caller's `click`, `running`, `at_goal` and the positions `go` and `reset`.
+start_lasting_run() {
+  local deal
+  for deal in 1 2 3; do
+    click "${go[@]}"
+    within 20 running && return 0
+    at_goal || return 1
+    click "${reset[@]}"
+  done
+  return 1
+}
+
 # At the goal the picture is drawn again, every tile within half a cell of its own: true when a screenshot of
 # window $1 shows, on each of the cells 1 to 5, a tile near the cell's centre, and the gap's far corner, which no
 # tile then reaches, black; the failure in $last.

@@ -33,7 +33,7 @@ source "$(dirname "$0")/../shell_helpers.sh"
 source "$(dirname "$0")/../vexlora_picture.sh"
 
 # The toy's controls, in client coordinates, and the decoration's minimise button on weston.
-go=(47 76); speed=(47 150); minimise_box=(364 -12)
+reset=(47 24); go=(47 76); speed=(47 150); minimise_box=(364 -12)
 
 # Clicks a client point and types into the focused control, on either server.
 click() {
@@ -64,6 +64,14 @@ shown() {
 # The worker steps the tiles: the program keeps a processor busy.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 running() { local before; before=$(cpu_ticks); sleep 0.5; [ $(($(cpu_ticks) - before)) -ge 5 ]; }
+# The run ended at the goal: on X11 the title says so, on weston the picture (drawn again at the goal) shows it.
+at_goal() {
+  if [ "$kind" = x11 ]; then
+    [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Goal achieved!" ]
+  else
+    goal_layout_ok "$weston_window"
+  fi
+}
 # The message box is up: on X11 a window titled Error, on weston the box's picture.
 box_open() {
   if [ "$kind" = x11 ]; then
@@ -117,8 +125,7 @@ run_row() {
     run)
       # A large divisor: the tiles crawl and the goal is out of reach, the worker busy all the while.
       type_speed 1000000
-      click "${go[@]}"
-      within 10 running || { echo "FAIL ($row): no run started"; return 1; }
+      start_lasting_run || { echo "FAIL ($row): no run started"; return 1; }
       ;;
     minimised)
       if [ "$kind" = x11 ]; then

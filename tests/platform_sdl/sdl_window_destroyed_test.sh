@@ -36,7 +36,7 @@ source "$(dirname "$0")/../shell_helpers.sh"
 source "$(dirname "$0")/../vexlora_picture.sh"
 
 # The toy's controls, in client coordinates.
-go=(47 76); speed=(47 150)
+reset=(47 24); go=(47 76); speed=(47 150)
 destroyed_line="$(basename "$program"): the window was destroyed by another program"
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
@@ -51,11 +51,11 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 running() { local before; before=$(cpu_ticks); sleep 0.5; [ $(($(cpu_ticks) - before)) -ge 5 ]; }
 leftovers() { ps -e -o sid=,pid=,stat=,args= | awk -v s="$started" '$1 == s && $3 !~ /^Z/'; }
 none_left() { [ -z "$(leftovers)" ]; }
+at_goal() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "Goal achieved!" ]; }
 start_run() {
   # A large divisor: the tiles crawl and the goal is out of reach, the worker busy all the while.
   type_speed 1000000
-  click "${go[@]}"
-  within 20 running
+  start_lasting_run
 }
 
 # Runs the probe for requests the server refuses: one line per kind of error, and it goes on.

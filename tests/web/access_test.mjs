@@ -64,6 +64,28 @@ async function pixelOverPicture(page) {
   return wrong;
 }
 
+// Deals with `press` (a press of Reset) until the deal is not the goal layout, which a slow run would reach at
+// once (1 deal in 360), each deal described as the canvas shows it; the layout dealt. (A deal may repeat the
+// last one: the description's being told again is what shows the new deal.)
+async function dealOffTheGoal(page, press) {
+  await page.evaluate(() => {
+    window.descriptionsTold = 0;
+    new MutationObserver(() => ++window.descriptionsTold)
+      .observe(document.querySelector('[role="img"][aria-label="Field"] span'), {childList: true});
+  });
+  let dealt = '';
+  for (let deals = 0; deals < 5 && (!dealt || dealt === '1 2 3 / 4 5 gap'); ++deals) {
+    const told = await page.evaluate(() => window.descriptionsTold);
+    await press();
+    dealt = await until('a new deal described as the canvas shows it', async () => {
+      if ((await page.evaluate(() => window.descriptionsTold)) === told) return false;
+      const shown = layoutShown(await mainPicture(page));
+      return !shown.includes('?') && (await fieldDescription(page)) === shown && shown;
+    });
+  }
+  return dealt;
+}
+
 async function untilRunning(page, what) {
   await until(what + ': the button to read Stop', async () => (await button(page, 'Stop').count()) === 1);
 }
@@ -102,22 +124,7 @@ const cases = {
 
     // Space on Reset, which has the keyboard from the start: a new deal, described as the canvas shows it (dealt
     // again should it be the goal layout, which the slow run below would reach at once).
-    // (A deal may repeat the last one: the description's being told again is what shows the new deal.)
-    await page.evaluate(() => {
-      window.descriptionsTold = 0;
-      new MutationObserver(() => ++window.descriptionsTold)
-        .observe(document.querySelector('[role="img"][aria-label="Field"] span'), {childList: true});
-    });
-    let dealt = '';
-    for (let deals = 0; deals < 5 && (!dealt || dealt === '1 2 3 / 4 5 gap'); ++deals) {
-      const told = await page.evaluate(() => window.descriptionsTold);
-      await page.keyboard.press('Space');
-      dealt = await until('a new deal described as the canvas shows it', async () => {
-        if ((await page.evaluate(() => window.descriptionsTold)) === told) return false;
-        const shown = layoutShown(await mainPicture(page));
-        return !shown.includes('?') && (await fieldDescription(page)) === shown && shown;
-      });
-    }
+    const dealt = await dealOffTheGoal(page, () => page.keyboard.press('Space'));
     check(true, `Space on Reset deals anew, described as the canvas shows it ("${dealt}")`);
 
     // Tab three times to the speed box, typed: tiles so slow that the run stays on while it is looked at.
@@ -280,6 +287,7 @@ const cases = {
   // keyboard's text (insertText, a composition) reaches the program, and taps on Go and OK work.
   async phone(page) {
     await untilFirstPicture(page, reference);
+    await dealOffTheGoal(page, () => button(page, 'Reset').tap());
     const cdp = await page.context().newCDPSession(page);
     // A tap at the box's right end: the program's caret goes after the text, and the phone's Backspace deletes it.
     const speed = await speedBox(page).boundingBox();

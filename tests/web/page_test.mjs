@@ -33,22 +33,28 @@ const dialogCount = (page) => page.locator('.window.dialog').count();
 
 // After a Go with the speed box as it stands: 'run' when a run started (the title " Vexlora" is set, which
 // the page's title shows trimmed, and no box appears), 'box' when a message box says the text is not a
-// number. A fresh deal first, so that slow tiles do not start on the goal; a run is stopped again.
+// number. A fresh deal first, so that slow tiles do not start on the goal, and another should the deal be the
+// goal layout itself (1 in 360), where the run ends at its first check; a run is stopped again.
 async function goOutcome(page, goLabel) {
-  // Reset sets the title too: Go's own comes after it, once the program has taken the click on Reset.
-  await clearTitles(page);
-  await clickMain(page, Controls.reset);
-  await until('the title after Reset', async () => (await titles(page)).includes('Vexlora'));
-  await clearTitles(page);
-  await clickMain(page, Controls.go);
-  const outcome = await until('a run or a message box after Go', async () => {
-    if ((await dialogCount(page)) > 0) return 'box';
-    return (await titles(page)).includes('Vexlora') && goButtonOf(await mainPicture(page)) !== goLabel ? 'run' : false;
-  });
+  let outcome;
+  for (let deals = 0; deals < 5 && (!outcome || outcome === 'goal'); ++deals) {
+    // Reset sets the title too: Go's own comes after it, once the program has taken the click on Reset.
+    await clearTitles(page);
+    await clickMain(page, Controls.reset);
+    await until('the title after Reset', async () => (await titles(page)).includes('Vexlora'));
+    await clearTitles(page);
+    await clickMain(page, Controls.go);
+    outcome = await until('a run or a message box after Go', async () => {
+      if ((await dialogCount(page)) > 0) return 'box';
+      const told = await titles(page);
+      if (told.includes('Goal achieved!')) return 'goal';
+      return told.includes('Vexlora') && goButtonOf(await mainPicture(page)) !== goLabel ? 'run' : false;
+    });
+  }
   if (outcome === 'run') {
     await clickMain(page, Controls.go);  // Stop
     await until('the button to read Go after Stop', async () => goButtonOf(await mainPicture(page)) === goLabel);
-  } else {
+  } else if (outcome === 'box') {
     await page.keyboard.press('Enter');
     await until('the box to close', async () => (await dialogCount(page)) === 0);
   }
