@@ -103,8 +103,9 @@ def main():
     with open(log) as f:
         said = f.read()
     # Orca presents the newest focus it has heard of: Reset, where the focus starts, or the speed box when the
-    # click came before Orca had got to Reset (its own events come in their own time).
-    focus = ("SPEECH OUTPUT: 'Reset push button.'", "SPEECH OUTPUT: 'Speed divisor entry.'", "SPEECH OUTPUT: '0,5'")
+    # click came before Orca had got to Reset (its own events come in their own time), by its name and role
+    # with or without its text ("Speed divisor entry 0,5."), or by its text alone.
+    focus = ("SPEECH OUTPUT: 'Reset push button.'", "SPEECH OUTPUT: 'Speed divisor entry", "SPEECH OUTPUT: '0,5'")
     for utterances, what in ((("SPEECH OUTPUT: ' Vexlora frame.'",), "the window by its title"),
                              (focus, "the control that has the focus"),
                              (("CONSUME ATSPI_KEY_PRESSED_EVENT: '+'",), "Orca taking its own key")):
