@@ -10,11 +10,17 @@ within() {
   return 1
 }
 
-# Starts openbox, its pid in $wm, and waits at most 10 s until it answers; false when it did not.
+# Starts openbox, its pid in $wm, and waits at most 10 s until it answers; false, with what openbox said and
+# whether it still runs, when it did not. Its output goes to $tmp/openbox.log where the caller has a $tmp.
 start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
+  local log=/dev/null
+  [ -n "${tmp:-}" ] && [ -d "$tmp" ] && log=$tmp/openbox.log
+  openbox --sm-disable >"$log" 2>&1 &
   wm=$!
-  within 100 xdotool get_num_desktops >/dev/null 2>&1
+  within 100 xdotool get_num_desktops >/dev/null 2>&1 && return 0
+  if kill -0 "$wm" 2>/dev/null; then echo "openbox runs but has not answered"; else echo "openbox has ended"; fi
+  [ -s "$log" ] && sed 's/^/openbox: /' "$log" | tail -n 5
+  return 1
 }
 
 # Gives the test's processes a home, a runtime folder and a session of their own under $1, so that nothing of
