@@ -72,11 +72,13 @@ const cases = {
       const version = versionOf(siteDir);
       await untilActive(page, version);
       check(true, `after the first visit build ${version} is kept`);
+      // Without the network: the browser offline and the host gone. (A count of the host's requests would
+      // also count what the browser asks for itself, such as its check for a newer service worker, which
+      // the page's emulated offline state does not cover and whose moment is the browser's.)
       await context.setOffline(true);
-      const before = host.requests.length;
+      await host.stop();
       await visit(page, host.url);
-      check(await page.evaluate(() => window.crossOriginIsolated === true), 'without the network the page loads, isolated, and runs');
-      check(host.requests.length === before, `nothing was asked of the host (${host.requests.length - before} requests)`);
+      check(await page.evaluate(() => window.crossOriginIsolated === true), 'without the network and its host the page loads, isolated, and runs');
       const manifest = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
       await visit(page, new URL(manifest.start_url, host.url).href);
       check(true, `the installed app's start address (${manifest.start_url}) runs without the network`);
