@@ -109,12 +109,16 @@ const cases = {
 
       host.setFolder(half);
       await visit(page, host.url);
-      // The browser has looked for a new service worker at that visit; give it time to fail on A's program.
+      // The browser looks for a new service worker after a visit, at a moment of its own; the test asks for the
+      // check as well, so as not to wait on that moment. B's worker then fails on A's program, which it asks
+      // for as B's.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
+      await until('B\'s service worker to ask for B\'s program', () => host.requests.includes(`/vexlora.js?v=${versionB}`), 30000)
+        .catch(() => {});
       await until('the check for a new build to end', () => page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         return !registration.installing;
       }), 30000);
-      await page.waitForTimeout(1000);
       await visit(page, host.url);
       let shown = await shownBuild(page);
       check(shown.version === versionA && shown.css === '' && shown.script === '',
