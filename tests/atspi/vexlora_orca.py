@@ -6,11 +6,12 @@
 Runs inside a desktop session the caller owns (see vexlora_atspi_test.sh orca). Orca starts with preferences
 of its own and writes what it would say to its debug log, which it writes out when it ends. The program then
 starts and is driven as a person would, with the X server's mouse and keys (xdotool): Orca names the window
-and the control that has the focus; Orca's own command key (the keypad's plus, "say all") pressed in the
+and follows the focus into the speed box; Orca's own command key (the keypad's plus, "say all") pressed in the
 window is taken by Orca and never types into the speed box, while the 7 that follows does.
 """
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -102,21 +103,21 @@ def main():
             orca.wait()
     with open(log) as f:
         said = f.read()
-    # Orca presents the newest focus it has heard of: Reset, where the focus starts, or the speed box when the
-    # click came before Orca had got to Reset (its own events come in their own time), by its name and role
-    # with or without its text ("Speed divisor entry 0,5."), or by its text alone.
-    focus = ("SPEECH OUTPUT: 'Reset push button.'", "SPEECH OUTPUT: 'Speed divisor entry", "SPEECH OUTPUT: '0,5'")
-    for utterances, what in ((("SPEECH OUTPUT: ' Vexlora frame.'",), "the window by its title"),
-                             (focus, "the control that has the focus"),
-                             (("CONSUME ATSPI_KEY_PRESSED_EVENT: '+'",), "Orca taking its own key")):
-        utterance = " or ".join(utterances)
-        if not any(u in said for u in utterances):
-            print("FAIL: Orca's log lacks %s (%s); it has:" % (utterance, what), flush=True)
+    # Orca takes the speed box as its locus of focus, from the program's focus event or from the click that it
+    # looks up in the program's frame itself, whichever it handles first. What it then says depends on how far
+    # behind the keys its events are: the entry's name, its text, or nothing when the End key has been handled
+    # first and the caret sits after the last character. So the locus is checked, not the words.
+    checks = ((r"SPEECH OUTPUT: ' Vexlora frame\.'", "the window by its title"),
+              (r"locusOfFocus.*\[entry \| Speed divisor\]", "the speed box, where the focus went, as its locus"),
+              (r"CONSUME ATSPI_KEY_PRESSED_EVENT: '\+'", "Orca taking its own key"))
+    for pattern, what in checks:
+        if not re.search(pattern, said):
+            print("FAIL: Orca's log lacks %s (%s); it has:" % (pattern, what), flush=True)
             for line in said.splitlines():
-                if "SPEECH OUTPUT" in line or "CONSUME ATSPI" in line:
+                if "SPEECH OUTPUT" in line or "CONSUME ATSPI" in line or "locusOfFocus from" in line:
                     print("  " + line, flush=True)
             return 1
-    print("ok: Orca named the window and the focus, and took its own key", flush=True)
+    print("ok: Orca named the window, followed the focus and took its own key", flush=True)
     return 0
 
 
