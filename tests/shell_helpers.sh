@@ -12,12 +12,22 @@ within() {
 
 # Starts openbox, its pid in $wm, and waits at most 10 s until it answers; false, with what openbox said and
 # whether it still runs, when it did not. Its output goes to $tmp/openbox.log where the caller has a $tmp.
+# An openbox that ended at once is started again, twice at most: under heavy load one has now and then failed
+# to open a display that other clients reached.
 start_window_manager() {
-  local log=/dev/null
+  local log=/dev/null attempt
   [ -n "${tmp:-}" ] && [ -d "$tmp" ] && log=$tmp/openbox.log
-  openbox --sm-disable >"$log" 2>&1 &
-  wm=$!
-  within 100 xdotool get_num_desktops >/dev/null 2>&1 && return 0
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$log" 2>&1 &
+    wm=$!
+    wm_answers_or_ended() { xdotool get_num_desktops >/dev/null 2>&1 || ended "$wm"; }
+    within 100 wm_answers_or_ended
+    ended "$wm" || break
+    echo "openbox ended as it started (attempt $attempt)"
+    [ -s "$log" ] && sed 's/^/openbox: /' "$log" | tail -n 5
+    wait "$wm" 2>/dev/null
+  done
+  xdotool get_num_desktops >/dev/null 2>&1 && return 0
   if kill -0 "$wm" 2>/dev/null; then echo "openbox runs but has not answered"; else echo "openbox has ended"; fi
   [ -s "$log" ] && sed 's/^/openbox: /' "$log" | tail -n 5
   return 1
@@ -63,7 +73,9 @@ start_xvfb() {
   server=$!
   within 100 test -s "$tmp/display" || return 1
   export DISPLAY=":$(head -n 1 "$tmp/display")" XAUTHORITY=$tmp/xauthority
-  xauth -q add "$DISPLAY" . "$cookie"
+  xauth -q add "$DISPLAY" . "$cookie" || { echo "xauth could not add the cookie for $DISPLAY"; return 1; }
+  # Up: a client with the cookie is let in.
+  within 100 xwininfo -root >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY lets no client in"; return 1; }
 }
 
 # Starts weston as a Wayland desktop shown in a window of the X server in $DISPLAY (input given to that
