@@ -87,6 +87,7 @@ speed() {
 run_is_on() {
   shoot "$wid" && [ "$(rgb_at 80 150)" = "192 192 192" ] && title_is " Vexlora"
 }
+run_or_goal() { title_is "Goal achieved!" || run_is_on; }
 # The close button at the right end of openbox's title bar: its buttons are squares of the title bar's
 # height, so the last one's centre is half that height from the frame's top and right edges.
 close_button() {
@@ -127,11 +128,17 @@ for ((i = 1; i <= count; i++)); do
     hidden) visible; go; pause_upto 250 ;;
     endless)
       # Visible ticked, and a run that goes on until the close: a deal that is the goal layout itself
-      # (1 in 360) ends it at once, so then the tiles are dealt again.
+      # (1 in 360) ends it at its first check, so then the tiles are dealt again.
       speed 1e6
-      go
-      within_ms 200 title_is "Goal achieved!" && { click 47 24; go; }
-      within_ms 2000 run_is_on || fail "no run under way at the speed 1e6"
+      running=""
+      for deal in 1 2 3; do
+        go
+        within_ms 2000 run_or_goal || fail "no run under way at the speed 1e6, and no goal"
+        run_is_on && { running=1; break; }
+        title_is "Goal achieved!" || fail "the run at the speed 1e6 stopped short of the goal"
+        click 47 24
+      done
+      [ -n "$running" ] || fail "three deals in a row were the goal layout"
       pause_upto 250
       methods=(key button)
       ;;
