@@ -12,26 +12,28 @@ within() {
 
 # Starts openbox, its pid in $wm, and waits at most 10 s until it answers; false, with what openbox said and
 # whether it still runs, when it did not. Its output goes to $tmp/openbox.log where the caller has a $tmp.
-# An openbox that ended at once is started again, twice at most: under heavy load one has now and then failed
-# to open a display that other clients reached.
+# An openbox that ended as it started is started again, twice at most: under heavy load one has now and then
+# failed to open a display that other clients reached.
 start_window_manager() {
   local log=/dev/null attempt
   [ -n "${tmp:-}" ] && [ -d "$tmp" ] && log=$tmp/openbox.log
   for attempt in 1 2 3; do
     openbox --sm-disable >"$log" 2>&1 &
     wm=$!
-    wm_answers_or_ended() { xdotool get_num_desktops >/dev/null 2>&1 || ended "$wm"; }
     within 100 wm_answers_or_ended
-    ended "$wm" || break
-    echo "openbox ended as it started (attempt $attempt)"
+    if ended "$wm"; then
+      echo "openbox ended as it started (attempt $attempt)"
+      wait "$wm" 2>/dev/null
+    else
+      xdotool get_num_desktops >/dev/null 2>&1 && return 0
+      echo "openbox runs but has not answered"
+    fi
     [ -s "$log" ] && sed 's/^/openbox: /' "$log" | tail -n 5
-    wait "$wm" 2>/dev/null
+    ended "$wm" || return 1
   done
-  xdotool get_num_desktops >/dev/null 2>&1 && return 0
-  if kill -0 "$wm" 2>/dev/null; then echo "openbox runs but has not answered"; else echo "openbox has ended"; fi
-  [ -s "$log" ] && sed 's/^/openbox: /' "$log" | tail -n 5
   return 1
 }
+wm_answers_or_ended() { xdotool get_num_desktops >/dev/null 2>&1 || ended "$wm"; }
 
 # Gives the test's processes a home, a runtime folder and a session of their own under $1, so that nothing of
 # the machine's users or desktop reaches them, whatever is installed or running there:
@@ -82,10 +84,11 @@ start_xvfb() {
 # window reaches weston's clients), with its protocol log in $tmp/weston.log, where the windows' titles
 # show. Sets $compositor (pid), $wayland (the socket's name), $weston_window (the X window) and a private
 # XDG_RUNTIME_DIR; false, with the end of weston's log shown, when it did not come up within 10 s.
-# The X screen must be larger than weston's window (start_xvfb $weston_screen): weston's X11 backend learns
-# where the pointer is only when it enters its window, so the pointer is taken out of it and back in, as a
-# person's would be, before anyone clicks; on a screen of the window's size it is inside from the start and
-# every click would land at weston's top-left corner.
+# The X server is start_xvfb's, which waits until it lets clients in (weston's X11 backend gives up on one
+# it cannot reach), and its screen must be larger than weston's window (start_xvfb $weston_screen): weston's
+# X11 backend learns where the pointer is only when it enters its window, so the pointer is taken out of it
+# and back in, as a person's would be, before anyone clicks; on a screen of the window's size it is inside
+# from the start and every click would land at weston's top-left corner.
 weston_screen=1280x1024
 start_weston() {
   export XDG_RUNTIME_DIR="$tmp/runtime"
@@ -98,8 +101,6 @@ start_weston() {
       xwininfo -id "$weston_window" 2>/dev/null | grep -q 'Map State: IsViewable'
   }
   up_or_gone() { find_weston_window || ended "$compositor"; }
-  # The X server must answer first: weston's X11 backend gives up on one it cannot reach.
-  within 100 xwininfo -root >/dev/null 2>&1 || { echo "weston: the X server $DISPLAY does not answer"; return 1; }
   local attempt
   for attempt in 1 2 3; do
     # weston makes its X window before it listens: a socket left by a weston of the same script that was

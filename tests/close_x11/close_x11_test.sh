@@ -21,6 +21,7 @@ hang_ms=${5:-5000}
 leak_scans=${6:-0}
 
 source "$(dirname "$0")/../shell_helpers.sh"
+source "$(dirname "$0")/../vexlora_picture.sh"
 if [ -z "${VEXLORA_IN_XVFB:-}" ]; then
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
   # 200 closes take a few minutes; ctest ends the test sooner (at 600 s).
@@ -67,7 +68,8 @@ managed() {
 title_is() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 box_open() { xwininfo -root -tree 2>/dev/null | grep -q ' "Error": '; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
-go() { click 47 76; }
+# The toy's controls, in client coordinates.
+reset=(47 24); go=(47 76)
 visible() { click 20 122; }
 # Types a speed into the box, as a person would, after a click into it and Home, Shift+End to select what is
 # there. A click or keys that come just after the window appeared can be lost, so the click and the keys
@@ -87,7 +89,9 @@ speed() {
 run_is_on() {
   shoot "$wid" && [ "$(rgb_at 80 150)" = "192 192 192" ] && title_is " Vexlora"
 }
-run_or_goal() { title_is "Goal achieved!" || run_is_on; }
+# For start_lasting_run.
+running() { run_is_on; }
+at_goal() { title_is "Goal achieved!"; }
 # The close button at the right end of openbox's title bar: its buttons are squares of the title bar's
 # height, so the last one's centre is half that height from the frame's top and right edges.
 close_button() {
@@ -124,31 +128,23 @@ for ((i = 1; i <= count; i++)); do
   methods=(key key button wm term)
   case $scene in
     idle) pause_upto 250 ;;
-    run) go; pause_upto 250 ;;
-    hidden) visible; go; pause_upto 250 ;;
+    run) click "${go[@]}"; pause_upto 250 ;;
+    hidden) visible; click "${go[@]}"; pause_upto 250 ;;
     endless)
-      # Visible ticked, and a run that goes on until the close: a deal that is the goal layout itself
-      # (1 in 360) ends it at its first check, so then the tiles are dealt again.
+      # Visible ticked, and a run that goes on until the close (dealt again should the deal be the goal
+      # layout itself).
       speed 1e6
-      running=""
-      for deal in 1 2 3; do
-        go
-        within_ms 2000 run_or_goal || fail "no run under way at the speed 1e6, and no goal"
-        run_is_on && { running=1; break; }
-        title_is "Goal achieved!" || fail "the run at the speed 1e6 stopped short of the goal"
-        click 47 24
-      done
-      [ -n "$running" ] || fail "three deals in a row were the goal layout"
+      start_lasting_run || fail "no run under way at the speed 1e6"
       pause_upto 250
       methods=(key button)
       ;;
     goal)
       # Unticked, a run reaches the goal within seconds; the close follows the title change at once.
-      visible; go
+      visible; click "${go[@]}"
       within_ms 5000 title_is "Goal achieved!" && goals=$((goals + 1))
       ;;
     minimised | minimised_run)
-      [ "$scene" = minimised_run ] && go
+      [ "$scene" = minimised_run ] && click "${go[@]}"
       xdotool windowminimize --sync "$wid" 2>/dev/null || fail "could not minimise"
       pause_upto 150
       methods=(wm term)
@@ -160,7 +156,7 @@ for ((i = 1; i <= count; i++)); do
         click 47 150
         xdotool key --clearmodifiers Home shift+End
         xdotool type abc
-        go
+        click "${go[@]}"
         within_ms 2000 box_open && break
       done
       box_open || fail "no message box for the speed 'abc'"

@@ -270,9 +270,10 @@ close_button() {
 # What the system says of the window: the Go/Stop button's label and the title.
 go_label() { timeout 30 "$wine" "$windows_build/tests/window_probe.exe" | tr -d '\r' | sed -n 's/^control Button "\(Go\|Stop\)" .*/\1/p'; }
 framed() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
-# True while a run goes on, and at the goal's title.
-run_under_way() { [ "$(go_label)" = Stop ] && [ "$(title)" = " Vexlora" ]; }
-run_or_goal() { [ "$(title)" = "Goal achieved!" ] || run_under_way; }
+# For start_lasting_run.
+reset=(47 24)
+running() { [ "$(go_label)" = Stop ] && [ "$(title)" = " Vexlora" ]; }
+at_goal() { [ "$(title)" = "Goal achieved!" ]; }
 times=()
 for ((i = 1; i <= closes; i++)); do
   start_program "$windows_build/vexlora.exe"
@@ -281,18 +282,8 @@ for ((i = 1; i <= closes; i++)); do
   click "${speed[@]}"
   xdotool key --clearmodifiers Home shift+End
   xdotool type --delay 20 "1e6"
-  # A deal that is the goal layout itself (1 in 360) ends the run at its first check, when Wine gets to it:
-  # Reset then deals again. Any other deal creeps at this speed and cannot reach the goal. Each probe of the
-  # label takes a Wine process's start, so a goal deal's Stop does not outlast a second look.
-  running=""
-  for deal in 1 2 3; do
-    click "${go[@]}"
-    within 100 run_or_goal || fail "close $i: Go started no run and reached no goal (title '$(title)')"
-    run_under_way && { running=1; break; }
-    [ "$(title)" = "Goal achieved!" ] || fail "close $i: the run stopped short of the goal (title '$(title)')"
-    click 47 24
-  done
-  [ -n "$running" ] || fail "close $i: three deals in a row were the goal layout"
+  # Dealt again should the deal be the goal layout itself.
+  start_lasting_run || fail "close $i: no run under way (title '$(title)')"
   sleep "0.$(printf '%03d' $((RANDOM % 400)))"
   if ((i % 2)); then
     how="Alt+F4"
